@@ -165,4 +165,12 @@ int ScancodeOfDik(uint8_t dik) {
     return KeyTables().byDik[dik];
 }
 
+std::string KeyLabelOfDik(uint8_t dik) {
+    const int scancode = ScancodeOfDik(dik);
+    if (scancode <= 0) return std::string();
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+    if (name == nullptr || name[0] == '\0') name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+    return name != nullptr ? std::string(name) : std::string();
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 // key maps use) and the virtual-key code that key messages carry.
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -18,5 +19,10 @@ struct KeyCodes {
 KeyCodes KeyCodesOfScancode(int scancode);
 // The SDL scancode of a kernel key code (0 when none has it).
 int ScancodeOfDik(uint8_t dik);
+// What the keyboard layout in use prints on the key of a kernel key code (kernel codes are
+// places on the keyboard): "Z" for code 44 on a US keyboard, "W" on a French one, whose key
+// there is marked W. A layout that names the key nothing gives the US name; a code no key has,
+// an empty text. UTF-8.
+std::string KeyLabelOfDik(uint8_t dik);
 
 }  // namespace platform

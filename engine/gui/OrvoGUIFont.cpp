@@ -352,6 +352,7 @@ void CFont::DestroyPageSet() {
 }
 
 void CFont::CloseFace() {
+    m_pSlotFace = nullptr;
     if (m_pFace != nullptr && m_pFace->m_pFace != nullptr) {
         FT_Done_Face(m_pFace->m_pFace);
         m_pFace->m_pFace = nullptr;
@@ -415,6 +416,8 @@ void CFont::ConstructorImpl(const CString& name, const CString& path, const CStr
 
 void CFont::CreateFontFromFTFace(std::uint32_t pointSize, unsigned horzDpi, unsigned vertDpi) {
     m_nPointSize = pointSize;
+    m_nHorzDpi = horzDpi;
+    m_nVertDpi = vertDpi;
     if (FT_Set_Char_Size(m_pFace->m_pFace, 0, FT_F26Dot6(pointSize) * 64, horzDpi, vertDpi) != 0)
         throw CGenericException(
             StringFromUTF8("CFont::CreateFontFromFTFace - An error occurred while creating a source font "
@@ -429,8 +432,18 @@ void CFont::DefineFontGlyphs(const CString& glyphSet) {
 
 bool CFont::LoadFreetypeGlyph(utf32 codepoint) const {
     if (m_pFace == nullptr || m_pFace->m_pFace == nullptr) return false;
+    FT_Face face = m_pFace->m_pFace;
+    if (FT_Get_Char_Index(face, FT_ULong(codepoint)) == 0) {
+        const CFontManager* fonts = CFontManager::GetSingletonPtr();
+        FT_Face fallback = fonts != nullptr ? fonts->FindFallbackFace(codepoint) : nullptr;
+        // A fallback face serves fonts of every size: it takes this one's first.
+        if (fallback != nullptr &&
+            FT_Set_Char_Size(fallback, 0, FT_F26Dot6(m_nPointSize) * 64, m_nHorzDpi, m_nVertDpi) == 0)
+            face = fallback;
+    }
+    m_pSlotFace = face;
     const FT_Int32 flags = m_bAntialiased ? 0x24 : 0x21024;
-    if (FT_Load_Char(m_pFace->m_pFace, FT_ULong(codepoint), flags) != 0) {
+    if (FT_Load_Char(face, FT_ULong(codepoint), flags) != 0) {
         DebugPrint("CFont::LoadFreetypeGlyph - Failed to load glyph for codepoint: %u", unsigned(codepoint));
         return false;
     }
@@ -438,7 +451,7 @@ bool CFont::LoadFreetypeGlyph(utf32 codepoint) const {
 }
 
 CFont::SSlotBitmap CFont::GetSlotBitmap() const {
-    const FT_GlyphSlot slot = m_pFace->m_pFace->glyph;
+    const FT_GlyphSlot slot = (m_pSlotFace != nullptr ? m_pSlotFace : m_pFace->m_pFace)->glyph;
     return SSlotBitmap{slot->bitmap.width,      slot->bitmap.rows,  slot->bitmap.pitch,
                        slot->bitmap_left,       slot->bitmap_top,   std::int32_t(slot->advance.x >> 6),
                        slot->bitmap.pixel_mode, slot->bitmap.buffer};

@@ -241,7 +241,10 @@ public:
     std::size_t GetGlyphCount() const { return m_Glyphs.size(); }
     const CMap<std::uint32_t, SGlyphDatExt*>& GetExtendedGlyphs() const { return m_ExtendedGlyphs; }
 
-    // FreeType access for the extension store: the last loaded glyph's slot.
+    // FreeType access for the extension store: the last loaded glyph's slot. A code point the
+    // font's face has no glyph for is loaded from the first of the font manager's fallback faces
+    // that has one, at this font's size, so that no text shows boxes for the letters of another
+    // script.
     bool LoadFreetypeGlyph(utf32 codepoint) const;
     struct SSlotBitmap {
         std::uint32_t width, rows;
@@ -281,6 +284,9 @@ private:
     std::uint32_t m_nCellHeight = 0;
     SFontFace* m_pFace = nullptr;
     std::uint32_t m_nPointSize = 0;
+    unsigned m_nHorzDpi = 96, m_nVertDpi = 96;
+    // The face whose slot holds the glyph loaded last: the font's own or a fallback face.
+    mutable FT_FaceRec_* m_pSlotFace = nullptr;
     CString m_strGlyphSet;
     float m_fHorzScale = 1.0f, m_fVertScale = 1.0f;
     float m_fNativeHorz = 640.0f, m_fNativeVert = 480.0f;
@@ -331,6 +337,14 @@ public:
     void ForgetFont(const CFont* font);
     bool IsFontLinked(const CString& name) const { return m_LinkedFonts.count(name) != 0; }
 
+    // Font files whose faces give the glyphs that a font's own face lacks, tried in the order
+    // added (the letters of another script: Chinese or Japanese in a mail). A file that cannot be
+    // opened, or one already added, is left out; false then.
+    bool AddFallbackFont(const CString& path);
+    // The first fallback face with a glyph for the code point, or null.
+    FT_FaceRec_* FindFallbackFace(utf32 codepoint) const;
+    std::size_t GetFallbackFontCount() const { return m_FallbackFaces.size(); }
+
     void SetCommonFontPath(const CString& path) { m_strCommonFontPath = path; }
     const CString& GetCommonFontPath() const { return m_strCommonFontPath; }
     FT_LibraryRec_* GetFreeTypeLibrary() const { return m_pLibrary; }
@@ -342,6 +356,8 @@ private:
     FT_LibraryRec_* m_pLibrary = nullptr;
     CMap<CString, CFont*> m_LinkedFonts;
     CString m_strCommonFontPath;
+    CVector<CString> m_FallbackPaths;
+    CVector<FT_FaceRec_*> m_FallbackFaces;
 };
 
 }  // namespace ORVOGUI

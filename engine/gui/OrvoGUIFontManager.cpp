@@ -1,4 +1,6 @@
 #include <ft2build.h>
+
+#include <algorithm>
 #include FT_FREETYPE_H
 
 #include "OrvoGUIException.h"
@@ -24,7 +26,30 @@ CFontManager::CFontManager() {
 
 CFontManager::~CFontManager() {
     DestroyAllFonts();
+    for (FT_Face face : m_FallbackFaces) FT_Done_Face(face);
     if (m_pLibrary != nullptr) FT_Done_FreeType(m_pLibrary);
+}
+
+bool CFontManager::AddFallbackFont(const CString& path) {
+    if (m_pLibrary == nullptr ||
+        std::find(m_FallbackPaths.begin(), m_FallbackPaths.end(), path) != m_FallbackPaths.end())
+        return false;
+    FT_Face face = nullptr;
+    if (FT_New_Face(m_pLibrary, StringToUTF8(path), 0, &face) != 0) return false;
+    if (face->charmap == nullptr) {
+        FT_Done_Face(face);
+        return false;
+    }
+    m_FallbackPaths.push_back(path);
+    m_FallbackFaces.push_back(face);
+    DebugPrint("GUI: fallback font '%s'.", StringToUTF8(path));
+    return true;
+}
+
+FT_FaceRec_* CFontManager::FindFallbackFace(utf32 codepoint) const {
+    for (FT_Face face : m_FallbackFaces)
+        if (FT_Get_Char_Index(face, FT_ULong(codepoint)) != 0) return face;
+    return nullptr;
 }
 
 CFont* CFontManager::Register(CFont* font) {

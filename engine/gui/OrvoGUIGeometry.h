@@ -43,6 +43,16 @@ struct CRect {
         return left <= p.x && p.x < right && top <= p.y && p.y < bottom;
     }
     CRect Offset(const CVector2& d) const { return CRect(left + d.x, top + d.y, right + d.x, bottom + d.y); }
+    // The rectangle moved, at its size, to lie inside the area: past an edge it comes back to
+    // that edge; one wider or taller than the area lies at the area's left or top edge.
+    CRect KeptInside(const CRect& area) const {
+        CVector2 d;
+        if (right > area.right) d.x = area.right - right;
+        if (left + d.x < area.left) d.x = area.left - left;
+        if (bottom > area.bottom) d.y = area.bottom - bottom;
+        if (top + d.y < area.top) d.y = area.top - top;
+        return Offset(d);
+    }
     CRect GetIntersection(const CRect& o) const {
         if (right > o.left && left < o.right && bottom > o.top && top < o.bottom)
             return CRect(left > o.left ? left : o.left, top > o.top ? top : o.top,

@@ -287,6 +287,10 @@ public:
     CVector2 GetScreenPosition() const;
     CRect GetUnclippedPixelRect() const;
     CRect GetInnerRect() const;
+    // Moves the window, at its size, so that all of it lies on the display
+    // (CRect::KeptInside): what a window placed beside the pointer (a tip) needs near an edge.
+    // True when it moved.
+    bool KeepInsideDisplay();
     void SetArea_impl(const CUVector2& position, const CUVector2& size, bool topLeftSizing = false,
                       bool fireEvents = true);
 

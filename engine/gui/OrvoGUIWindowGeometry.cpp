@@ -79,6 +79,22 @@ CRect CWindow::GetPixelRect() const {
     return GetUnclippedPixelRect().GetIntersection(Renderer().GetDisplayRect());
 }
 
+bool CWindow::KeepInsideDisplay() {
+    const CRect rect = GetUnclippedPixelRect();
+    const CRect kept = rect.KeptInside(Renderer().GetDisplayRect());
+    const float dx = kept.left - rect.left, dy = kept.top - rect.top;
+    if (dx == 0.0f && dy == 0.0f) return false;
+    // The move goes where the position keeps its value: the share of the parent for a position
+    // given as one (as the host gives positions), the pixels otherwise.
+    const CSize base = GetParentPixelSize();
+    auto moved = [](const CUDim& at, float d, float base) {
+        return at.offset == 0.0f && base > 0.0f ? CUDim(at.scale + d / base, 0.0f)
+                                                : CUDim(at.scale, at.offset + d);
+    };
+    SetPosition(CUVector2(moved(m_Area.min.x, dx, base.width), moved(m_Area.min.y, dy, base.height)));
+    return true;
+}
+
 bool CWindow::IsHit(const CVector2& position) const {
     if (m_bMousePassThrough || !m_bEnabled) return false;
     if (m_pParent != nullptr && m_pParent->IsDisabled(false)) return false;

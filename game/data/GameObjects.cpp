@@ -2,16 +2,25 @@
 
 #include <string>
 
+#include "Render/OrvoRenderTarget.h"
 #include "data/GameDataReport.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/parsexml.h"
 #include "platform/Path.h"
 
 void GameData_CreateSystemObjects() {
-    CGameSettings* settings = OrvoGameContext().Make<CGameSettings>();
-    settings->m_ScreenWidth = 800;
-    settings->m_ScreenHeight = 600;
+    OrvoGameContext().Make<CGameSettings>();
+    GameData_TakeWindowScreenSize();
+}
+
+void GameData_TakeWindowScreenSize() {
+    if (SETTINGS == nullptr) return;
+    const auto* window = static_cast<const OrvoRenderTarget*>(ORVO_GetMainRenderWindow());
+    const bool sized = window != nullptr && window->GetWidth() > 0 && window->GetHeight() > 0;
+    SETTINGS->m_ScreenWidth = sized ? int32_t(window->GetWidth()) : 800;
+    SETTINGS->m_ScreenHeight = sized ? int32_t(window->GetHeight()) : 600;
 }
 
 void GameData_CreateGameObjects() {

@@ -85,7 +85,7 @@ const CShellText kSocialTexts[] = {
     {6071, "Level"},
     {6072, "Nickname"},
     {6073, "Class"},
-    {6074, "Player Points"},
+    {6074, "Points"},
     {6080, "View"},
     {6081, "Whisper"},
     {6082, "Message"},

@@ -20,6 +20,7 @@
 #include "kernel/print.h"
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
+#include "platform/KeyTable.h"
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
 #include "system/PendingRequests.h"
@@ -292,6 +293,10 @@ void CGameSABar::OnCreate() {
     ShowGlow(false);
     m_ScrollRow = 0;
     m_SelectedKey = -1;
+    // Each slot's key as the keyboard at hand marks it: keys are read by their place, so on a
+    // French keyboard the first slot's key is the one marked W.
+    for (int n = 0; n <= kSlots; ++n)
+        gui::SetProperty(Named("game_sa_key%d", n), "Text", platform::KeyLabelOfDik(kSlotKeyCodes[n]));
     gui::Widget("gui_game_sa_root").SetBasePointAlignment(ORVOGUI::EBasePoint(9));
     gui::Widget("game_tips_clock").SetBasePointAlignment(ORVOGUI::EBasePoint(1));
     gui::Widget("game_tips_power").SetBasePointAlignment(ORVOGUI::EBasePoint(6));
@@ -497,7 +502,8 @@ void CGameSABar::FireSlot(int n) {
 
 namespace {
 
-// The slot of a key code (3: the ultimate); -1 for other keys.
+// The slot of a key code (3: the ultimate; the slots' keys are kSlotKeyCodes, the first three
+// also on Delete, End and Page Down); -1 for other keys.
 int SlotOfKey(uint8_t code) {
     switch (code) {
         case 44:

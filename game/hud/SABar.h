@@ -53,6 +53,8 @@ public:
     static constexpr int kCells = 18;
     static constexpr int16_t kFirstSlotKey = 14;
     static constexpr int16_t kUltimateKey = 13;
+    // The keyboard's keys of the three slots and the ultimate (the places of Z, X, C and V).
+    static constexpr uint8_t kSlotKeyCodes[4] = {44, 45, 46, 47};
     static constexpr int16_t kFirstBagKey = 100;
     enum ERequest { REQUEST_NONE, REQUEST_EQUIP, REQUEST_UNLOAD, REQUEST_MOVE };
     // The last request sent: its kind and its two values.

@@ -96,8 +96,9 @@ void CGameTutorialPanel::BuildLayout(bool, const char* parent) {
     ZURIRURI::CWidget host = gui::Widget(parent != nullptr ? parent : "gui_root");
     if (host.IsValid()) host.AddChild(&book);
     // The root spans the screen, so that every window of the book lies inside it.
+    const ORVOGUI::CSize screen = gui::ScreenSize();
     book.SetPosition(0.0f, 0.0f, true);
-    book.SetSize(800.0f, 600.0f, true);
+    book.SetSize(screen.width, screen.height, true);
     if (!document.GetChildElemList("layout", "control", controls)) return;
     for (unsigned i = 0; i < controls.GetElemNum(); ++i) {
         ORVO_CXmlElem control;
@@ -110,9 +111,9 @@ void CGameTutorialPanel::BuildLayout(bool, const char* parent) {
         if (owner.IsValid()) owner.AddChild(&window);
         const float x = float(std::atof(Attribute(control, "posX").c_str()));
         const float y = float(std::atof(Attribute(control, "posY").c_str()));
-        window.SetPosition(x * 800.0f, y * 600.0f, true);
-        window.SetSize(float(std::atof(Attribute(control, "sizeX").c_str())) * 800.0f,
-                       float(std::atof(Attribute(control, "sizeY").c_str())) * 600.0f, true);
+        window.SetPosition(x * screen.width, y * screen.height, true);
+        window.SetSize(float(std::atof(Attribute(control, "sizeX").c_str())) * screen.width,
+                       float(std::atof(Attribute(control, "sizeY").c_str())) * screen.height, true);
         ORVO_CXmlElemList fonts, properties, events;
         ORVO_CXmlElem element;
         if (controls.GetChildElemList(i, "font", fonts) && fonts.GetElem(0u, element))

@@ -254,7 +254,7 @@ void CResultPanel::FillResult() {
     for (const char* page : {"gui_result_result", "gui_result_rank", "gui_result_best_a", "gui_result_best_h",
                              "gui_result_best_d", "gui_result_best_p", "gui_result_level"}) {
         ZURIRURI::CWidget window = gui::Widget(page);
-        window.SetPosition(1.0f, window.GetPosition(true).y / 600.0f, false);
+        window.SetPosition(1.0f, window.GetPosition(true).y / gui::ScreenSize().height, false);
     }
     gui::Show("gui_result_sp", false);
     gui::Show("gui_result_status", false);

@@ -14,6 +14,7 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "api/ZuriRURIMain.h"
 #include "data/BlockField.h"
+#include "data/GameObjects.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
@@ -176,10 +177,7 @@ void CMatchMode::ExitCB() {
         GAMECLIENT->FrameSync()->Finish();
     if (IsReplay() && ORVO_IsLoadXmlFromPack() && GameApp() != nullptr) GameApp()->SwitchDataPack(-1);
     if (IsReplay() && REPLAYRECORDER != nullptr) REPLAYRECORDER->RestoreWatcherSettings();
-    if (SETTINGS != nullptr) {
-        SETTINGS->m_ScreenWidth = 800;
-        SETTINGS->m_ScreenHeight = 600;
-    }
+    GameData_TakeWindowScreenSize();
     if (SYSTEMINFO != nullptr) SYSTEMINFO->ApplyVideoOptions();
 }
 

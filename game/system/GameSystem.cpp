@@ -1,11 +1,17 @@
 #include "system/GameSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "Object/OrvoScene.h"
 #include "api/ZuriRURIMain.h"
+#include "data/GameObjects.h"
 #include "data/GameSettings.h"
 #include "guiwin/debugwin.h"
 #include "guiwin/imewin.h"
@@ -20,10 +26,12 @@
 #include "kernel/window.h"
 #include "lockstep/FrameSync.h"
 #include "platform/MessagePump.h"
+#include "platform/Report.h"
 #include "platform/Window.h"
 #include "sound/OrvoSound.h"
 #include "state/GameContext.h"
 #include "system/GameClient.h"
+#include "system/GameStart.h"
 #include "system/GuiIconSchemeHost.h"
 #include "system/ScreenOverlay.h"
 #include "system/network.h"
@@ -129,6 +137,12 @@ unsigned CGameEventHook::OnBasicEvent(ORVO_UEvent* event) {
         DragGameWindow(window, &point);
         SetWindowDragging(false);
     }
+    // A window of another size: the kernel has fitted its render window to it, and the screens,
+    // the match and the GUI lay out for the size the game now draws at.
+    if (event->type == E_BE_WIN_SIZE) {
+        GameData_TakeWindowScreenSize();
+        ZURIRURI::UpdateDisplayArea();
+    }
     ZURIRURI::InjectEvent(reinterpret_cast<const ORVOGUI::UEvent*>(event));
     return 1;
 }
@@ -162,6 +176,37 @@ void CFpsState::ExecCB() {
 // =============================================================================================
 // The system routine
 
+namespace {
+
+// The fonts whose glyphs stand in for what the screens' fonts lack (Chinese or Japanese in a
+// mail): the system fonts the game asks for in those languages, then Debian's (fonts-wqy-microhei
+// is one of the packages playing needs). Said once when there is none.
+void AddFallbackFonts() {
+    std::vector<std::string> files;
+    for (const int language : {2052, 1041}) {
+        std::string folder, file;
+        if (FindSystemFont(language, folder, file)) files.push_back(folder + file);
+    }
+    for (const char* file :
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+        files.push_back(file);
+    std::vector<std::string> opened;
+    for (const std::string& file : files) {
+        // One face a file, whatever name the font folder gives it.
+        std::error_code error;
+        const std::string real = std::filesystem::canonical(file, error).string();
+        if (error || std::find(opened.begin(), opened.end(), real) != opened.end()) continue;
+        if (ZURIRURI::AddFallbackFont(real.c_str())) opened.push_back(real);
+    }
+    if (opened.empty())
+        platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                         "GUI: no fallback font: letters the screens' fonts lack show as boxes\n");
+}
+
+}  // namespace
+
 CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     m_ContextEntry.Enter(OrvoGameContext().Slot<CGameSystem>(), this);
     m_pListnPool = std::make_unique<ListnPool>();
@@ -188,6 +233,7 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     ORVO_SetupGUIUpdate(m_pGUIUpdate.get());
     ORVO_Print("\nWinFontsPath=%s\n\n", Window().m_FontFolder);
     ZURIRURI::SetFontFileComPath(Window().m_FontFolder);
+    AddFallbackFonts();
     m_pEventHook->Register();
 
     ORVO_SetKeyboardStateBuffer(m_KeyboardState);

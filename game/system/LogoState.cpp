@@ -368,10 +368,7 @@ void CreateSystemObjects() {
     Shell().m_pLocalNetwork = std::make_unique<CLocalMatchNetwork>();
     MatchCommandObjects_Create();
     context.Make<CCommandState>();
-    if (SETTINGS != nullptr) {
-        SETTINGS->m_ScreenWidth = 800;
-        SETTINGS->m_ScreenHeight = 600;
-    }
+    GameData_TakeWindowScreenSize();
 }
 
 void CreateGameObjects() {

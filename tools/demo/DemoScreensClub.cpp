@@ -317,8 +317,9 @@ void OwnClubView(Layout& l) {
     // Five columns, as the screen titles them: emblem, level, name, class, points; a header row
     // of titles (a sort button at the end of each but the emblem's), eight member lines, the
     // pages and the invitation.
-    const float columnX[5] = {0.01f, 0.14f, 0.3f, 0.55f, 0.7f};
-    const float columnW[5] = {0.13f, 0.16f, 0.25f, 0.15f, 0.29f};
+    // Each title stands whole beside its sort button ("Emblem" was cut to "Emblen").
+    const float columnX[5] = {0.01f, 0.18f, 0.35f, 0.61f, 0.78f};
+    const float columnW[5] = {0.17f, 0.17f, 0.26f, 0.17f, 0.2f};
     const char* const headers[5] = {nullptr, "gui_club_memberlist_level", "gui_club_memberlist_playername",
                                     "gui_club_memberlist_rank", "gui_club_memberlist_point"};
     for (int i = 0; i < 5; ++i) {

@@ -323,13 +323,18 @@ ScreenEntry ItemStore() {
     const std::string box = "gui_itemstore_msg";
     b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
     b.Window("itemstore_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
-    const char* const answers[3][3] = {{"itemstore_message_ok", "OK", "OnMessageOk"},
-                                       {"itemstore_message_no", "No", "OnMessageNo"},
-                                       {"itemstore_message_buy", "Buy", "OnMessageBuy"}};
-    for (int i = 0; i < 3; ++i)
-        b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
-            .Caption(answers[i][0], answers[i][1])
-            .Bind(answers[i][0], "MouseClick", answers[i][2]);
+    // An answer shows alone in the middle (OK), or the question's two as the shop has them: Buy
+    // at the left, No at the right.
+    const struct {
+        const char *name, *caption, *handler;
+        float x;
+    } answers[] = {{"itemstore_message_ok", "OK", "OnMessageOk", 0.325f},
+                   {"itemstore_message_no", "No", "OnMessageNo", 0.55f},
+                   {"itemstore_message_buy", "Buy", "OnMessageBuy", 0.1f}};
+    for (const auto& answer : answers)
+        b.Window(answer.name, kButtonType, Box(answer.x, 0.68f, 0.35f, 0.22f), box)
+            .Caption(answer.name, answer.caption)
+            .Bind(answer.name, "MouseClick", answer.handler);
     // The box offers no giving here.
     b.NoButton({"OnMessageGift"});
     b.s.handlers = {
@@ -1510,6 +1515,20 @@ Picture DrawIcon(int index) {
     return p;
 }
 
+// An item's icon file: the 64 x 64 icon at the top left of a picture twice as wide and high. The
+// icon scheme takes that corner for the screens; a player's tag draws the whole file 64 units
+// wide, so that the icons stand at half that size, 27 units apart, above the name.
+Picture IconFile(const Picture& icon) {
+    Picture file;
+    file.width = 2 * icon.width;
+    file.height = 2 * icon.height;
+    file.rgba.assign(size_t(file.width) * file.height * 4, 0);
+    for (uint32_t y = 0; y < icon.height; ++y)
+        std::copy_n(icon.rgba.begin() + ptrdiff_t(y) * icon.width * 4, icon.width * 4,
+                    file.rgba.begin() + ptrdiff_t(y) * file.width * 4);
+    return file;
+}
+
 }  // namespace
 
 std::vector<ScreenEntry> ItemScreenEntries() {
@@ -1639,9 +1658,9 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
     for (const DemoItem& item : kCatalogue)
-        files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+        files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(IconFile(DrawIcon(item.index)));
     files[std::string("Resource/gui/") + kResultMarksFile] = EncodePng(DrawResultMarks());
-    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawLevelEmblem());
+    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(IconFile(DrawLevelEmblem()));
     // The player tags name a level emblem's picture by the emblem's id.
     for (int level = 1; level <= 50; ++level)
         files["Resource/gui/" + N("%05d", LevelEmblemId(level)) + "i.png"] =

@@ -59,17 +59,17 @@ ScreenEntry Character() {
     l.Add(info, kPanelType, main, Box(0.6f, 0.08f, 0.38f, 0.8f));
     for (int i = 0; i < 4; ++i) {
         l.Add(Named("gui_character_name_emblem%d", i), kImageWindowType, info,
-              Box(0.04f + 0.1f * float(i), 0.03f, 0.09f, 0.07f));
-        // The name stands right after the emblems shown before it.
-        label(Named("gui_character_info_name%d", i), info,
-              Box(0.04f + 0.1f * float(i + 1), 0.03f, 0.92f - 0.1f * float(i + 1), 0.07f));
+              Box(0.04f + 0.1f * float(i), 0.025f, 0.09f, 0.065f));
+        // The name has the row under the emblems to itself, whichever of its four labels the
+        // screen writes (the one after the emblems shown): sixteen letters take that width.
+        label(Named("gui_character_info_name%d", i), info, Box(0.04f, 0.095f, 0.92f, 0.065f));
     }
     l.Add("gui_character_name_emblem2_1", kImageWindowType, "gui_character_name_emblem2", Box(0, 0, 1, 1));
     const char* const fields[][2] = {{"level", "Level"},  {"birthday", "Birthday"}, {"games", "Games"},
                                      {"wins", "Wins"},    {"goals", "Goals"},       {"assistant", "Assists"},
                                      {"rate", "Win rate"}};
     for (int i = 0; i < 7; ++i) {
-        const float y = 0.14f + 0.09f * float(i);
+        const float y = 0.175f + 0.09f * float(i);
         label(std::string("gui_character_info_") + fields[i][0] + "_word", info, Box(0.04f, y, 0.38f, 0.075f),
               fields[i][1]);
         l.Add(std::string("gui_character_info_") + fields[i][0], kPanelType, info,
@@ -139,11 +139,12 @@ ScreenEntry Character() {
     button("gui_character_name_input_random", "gui_character_name_input", Box(0.53f, 0.6f, 0.42f, 0.3f),
            "MBU_input_random", "Random");
     l.Add("gui_character_name_confirm", kPlainWindowType, name, Box(0, 0.55f, 1, 0.45f));
-    label("gui_character_name_confirm_word", "gui_character_name_confirm", Box(0.05f, 0.02f, 0.4f, 0.3f),
+    // The question above the name, which has the panel's width to itself.
+    label("gui_character_name_confirm_word", "gui_character_name_confirm", Box(0.05f, 0.0f, 0.9f, 0.21f),
           "Take the name");
-    label("gui_character_name_confirm_text", "gui_character_name_confirm", Box(0.45f, 0.02f, 0.5f, 0.3f));
-    l.HandlerButton("MBU_confirm_yes", "gui_character_name_confirm", Box(0.05f, 0.45f, 0.42f, 0.4f), "Yes");
-    l.HandlerButton("MBU_confirm_no", "gui_character_name_confirm", Box(0.53f, 0.45f, 0.42f, 0.4f), "No");
+    label("gui_character_name_confirm_text", "gui_character_name_confirm", Box(0.05f, 0.21f, 0.9f, 0.21f));
+    l.HandlerButton("MBU_confirm_yes", "gui_character_name_confirm", Box(0.05f, 0.5f, 0.42f, 0.38f), "Yes");
+    l.HandlerButton("MBU_confirm_no", "gui_character_name_confirm", Box(0.53f, 0.5f, 0.42f, 0.38f), "No");
     l.Add("gui_character_name_show", kPlainWindowType, name, Box(0, 0, 1, 1));
     label("gui_character_name_show_word", "gui_character_name_show", Box(0.05f, 0.08f, 0.9f, 0.14f),
           "Your new character:");

@@ -255,8 +255,7 @@ ScreenEntry ResultScreen() {
 
 Picture DrawLevelEmblem() {
     using namespace paint;
-    // A shield in the upper part of the picture: a player's tag draws the level icon above his
-    // name, whose line the picture's lowest rows cover.
+    // A shield, pointed below.
     Picture p = Blank(64, 64);
     Polygon(p, {{2, 1}, {62, 1}, {62, 34}, {32, 54}, {2, 34}}, {250, 206, 60, 255});
     Polygon(p, {{5, 4}, {59, 4}, {59, 32}, {32, 50}, {5, 32}}, {160, 140, 200, 255});

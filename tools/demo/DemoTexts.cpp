@@ -464,10 +464,10 @@ std::string LanguageTable() {
         {242, "Your account is not activated yet."},
         {619, "http://127.0.0.1/charge"},
         {1206, "System"},
-        // A player's counts on the cards: games, win rate (none without games), goals, assists,
-        // matches left early, wins.
+        // A player's counts on the cards: games, win rate (none without games; in tenths of a
+        // percent, as the status screen shows it), goals, assists, matches left early, wins.
         {2106, "%d"},
-        {2107, "%5.2f%%"},
+        {2107, "%.1f%%"},
         {2108, "0%%"},
         {2109, "%d"},
         {2110, "%d"},

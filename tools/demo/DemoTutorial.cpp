@@ -10,6 +10,7 @@
 // them. The pictures are drawn here in code, each page's own.
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -554,10 +555,17 @@ ScreenEntry TutorialScreen() {
     l.s.images["gui_tutorial_book_cover"] = Image("cover");
     l.Bind("gui_tutorial_book_cover", "MouseEnter", "OnMouseEnter");
     l.Bind("gui_tutorial_book_cover", "MouseLeave", "OnMouseLeave");
-    for (int tab = 0; tab < 8; ++tab) {
-        l.Button(kTabs[tab][0], "gui_tutorial_book", "OnBookMarkClick");
-        l.s.places[kTabs[tab][0]] = InBook(24.0f + 87.0f * float(tab), 2, 84, 28);
-        l.s.captions[kTabs[tab][0]] = kTabs[tab][1];
+    // The bookmarks share the book's top edge (24 to 716) by the length of their words, each
+    // with room to spare on both sides of its word.
+    float letters = 0.0f;
+    for (const auto& tab : kTabs) letters += float(std::strlen(tab[1]) + 3);
+    float at = 24.0f;
+    for (const auto& tab : kTabs) {
+        const float width = 692.0f * float(std::strlen(tab[1]) + 3) / letters;
+        l.Button(tab[0], "gui_tutorial_book", "OnBookMarkClick");
+        l.s.places[tab[0]] = InBook(at, 2, width - 3.0f, 28);
+        l.s.captions[tab[0]] = tab[1];
+        at += width;
     }
     l.Add("gui_tutorial_book_pages", kPlainWindowType, "gui_tutorial_book", InBook(16, 44, 708, kPageH));
     int index = 0;

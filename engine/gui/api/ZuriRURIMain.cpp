@@ -639,6 +639,12 @@ bool SetFontFileComPath(const char* folder) {
     });
 }
 
+bool AddFallbackFont(const char* file) {
+    if (!State().initialised || file == nullptr) return false;
+    return GuardFree(__LINE__, false,
+                     [&] { return ORVOGUI::CFontManager::GetSingleton().AddFallbackFont(Gui(file)); });
+}
+
 bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last) {
     if (font == nullptr || (first == nullptr && last == nullptr)) return false;
     return GuardFree(__LINE__, false, [&] {

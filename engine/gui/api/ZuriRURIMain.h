@@ -92,6 +92,9 @@ public:
     void SetRelativeSize(float w, float h);
     void SetPosition(float x, float y, bool absolute);
     void SetSize(float w, float h, bool absolute);
+    // Moves the window back onto the display where it reaches past an edge (a tip beside the
+    // pointer); true when it moved.
+    bool KeepInsideDisplay();
     ORVOGUI::CVector2 GetPosition(bool absolute);
     ORVOGUI::CSize GetSize(bool absolute);
     void SetBasePointAlignment(ORVOGUI::EBasePoint point);
@@ -182,6 +185,9 @@ ORVOGUI_EXPORT bool LoadBasicFontEx(const char* font, ORVOGUI::ETextureSize size
                                     ORVOGUI::ETextureSize secondSize = ORVOGUI::E_TS_256);
 ORVOGUI_EXPORT bool PreLoadText(const char* font, const unsigned short* text);
 ORVOGUI_EXPORT bool SetFontFileComPath(const char* folder);
+// A font file (a path) whose glyphs stand in for those the fonts' own faces lack, after those
+// added before it; false for a file that cannot be opened as a font, or one added already.
+ORVOGUI_EXPORT bool AddFallbackFont(const char* file);
 ORVOGUI_EXPORT bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last);
 ORVOGUI_EXPORT bool SetFontUserCodepoint(const char* font, unsigned first, unsigned last);
 ORVOGUI_EXPORT float GetFontLineSpacing(const char* font);

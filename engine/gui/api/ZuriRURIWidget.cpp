@@ -368,6 +368,10 @@ void CWidget::SetPosition(float x, float y, bool absolute) {
     });
 }
 
+bool CWidget::KeepInsideDisplay() {
+    return Run(__LINE__, false, [](ORVOGUI::CWindow& window) { return window.KeepInsideDisplay(); });
+}
+
 void CWidget::SetSize(float w, float h, bool absolute) {
     if (!absolute) return SetRelativeSize(w, h);
     Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {

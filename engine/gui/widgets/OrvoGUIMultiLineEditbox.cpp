@@ -25,6 +25,11 @@ bool IsDelimiter(utf32 unit) {
     return unit <= ' ' && (unit == ' ' || unit == '\n' || unit == '\t' || unit == '\r');
 }
 
+// A blank between words: what a wrapped line keeps at its end.
+bool IsBlank(utf32 unit) {
+    return unit == ' ' || unit == '\t';
+}
+
 // Units' advances at scale 1, as TextExtent counts them, those of the first 256 code points
 // read once: formatting a long text asks for one advance per unit. Advances are whole pixels,
 // so widths are summed as integers (the same values TextExtent's float sums give, faster).
@@ -565,6 +570,26 @@ void CMultiLineEditbox::WrapFrom(std::size_t from, const CFont& font, float widt
             }
             std::size_t length = p - lineStart;
             float extent = float(lineWidth);
+            // Blanks after the words of a full line stay at its end, where they take no room (and
+            // so does the paragraph's break right after them): the next line starts with its word,
+            // never with a blank.
+            if (!onlyDelimiters && m_bWordMode && IsBlank(in[p])) {
+                std::size_t q = p;
+                while (q < end && IsBlank(in[q])) ++q;
+                if (q < end && in[q] == '\n') ++q;
+                const bool last = q >= end;
+                emit(lineStart, q - lineStart, extent, !last);
+                lineStart = q;
+                if (markers && !last) {
+                    --lineStart;
+                    work[lineStart] = utf32(m_nMarker);
+                    inserted.push_back(from + lineStart + 1);
+                }
+                p = lineStart;
+                lineWidth = 0;
+                onlyDelimiters = true;
+                continue;
+            }
             if (p == lineStart || onlyDelimiters || float(tokenWidth) > width || !m_bWordMode) {
                 const std::size_t count = CharAtPixel(font, in, lineStart, tokenEnd - lineStart, width);
                 length = std::max<std::size_t>(count, 1);

@@ -287,7 +287,12 @@ bool ORVO_SetGameWinClientSize(int32_t width, int32_t height) {
     int x = 0, y = 0, w = 0, h = 0, cw = 0, ch = 0;
     if (!window->GetRect(x, y, w, h) || !window->GetClientSize(cw, ch)) return false;
     // The frame the window has now is kept around the new client area.
-    return ORVO_SetGameWinPos(x, y, width + (w - cw), height + (h - ch));
+    if (!ORVO_SetGameWinPos(x, y, width + (w - cw), height + (h - ch))) return false;
+    // The engine draws at the new size from the next frame on, whenever the window system tells
+    // of the change.
+    if (!KernelIsFullScreenRequested() && window->GetClientSize(cw, ch) && cw > 0 && ch > 0)
+        KernelFitEngineWindow(unsigned(cw), unsigned(ch));
+    return true;
 }
 
 void* ORVO_GetGameWinHWNDP() {

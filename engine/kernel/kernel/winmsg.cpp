@@ -5,6 +5,7 @@
 
 #include "common/Utility.h"
 #include "kernel/Console.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/event.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"
@@ -140,11 +141,19 @@ void KernelOnSize(uintptr_t wParam, intptr_t lParam) {
     const int width = platform::LowWord(lParam);
     const int height = platform::HighWord(lParam);
     ORVO_KERNEL_PRINT("ORVO: WM_SIZE[%d](%d, %d)\n", static_cast<int>(wParam), width, height);
-    if (KernelIsFullScreenRequested())
+    if (KernelIsFullScreenRequested()) {
         PostWinSizeEvent(static_cast<uint32_t>(wParam), static_cast<int32_t>(KernelGetRequestedWidth()),
                          static_cast<int32_t>(KernelGetRequestedHeight()));
-    else
-        PostWinSizeEvent(static_cast<uint32_t>(wParam), width, height);
+        return;
+    }
+    // The engine draws at the client size the window has now (a later message may carry an
+    // earlier size); a minimised window keeps what it drew at.
+    int clientWidth = 0, clientHeight = 0;
+    platform::Window* window = KernelGamePlatformWindow();
+    if (wParam != platform::size_type::Minimized && window != nullptr &&
+        window->GetClientSize(clientWidth, clientHeight) && clientWidth > 0 && clientHeight > 0)
+        KernelFitEngineWindow(unsigned(clientWidth), unsigned(clientHeight));
+    PostWinSizeEvent(static_cast<uint32_t>(wParam), width, height);
 }
 
 void KernelOnKey(uint32_t message, uint32_t virtualKey) {

@@ -21,6 +21,7 @@
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
+#include "platform/KeyTable.h"
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
 #include "system/PendingRequests.h"
@@ -318,6 +319,10 @@ void CStageRoomPicker::SetupWindows() {
             gui::Show(Name("_say_select_lock%d", tab), false);
         }
     } else if (m_eKind == KIND_SKILL) {
+        // The slots' keys as the keyboard at hand marks them (keys are read by their place: Z, X
+        // and C on a US keyboard).
+        for (int j = 1; j <= 3; ++j)
+            gui::SetProperty(Name("_say_word%d", j), "Text", platform::KeyLabelOfDik(uint8_t(43 + j)));
         gui::SetUserData(Name("_lab%d", 0), 14);
         gui::SetUserData(Name("_lab%d", 1), 13);
     }

@@ -18,6 +18,7 @@
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
+#include "gui/shared/GuiWidgets.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "kernel/event.h"
 #include "net/KOGClient.h"
@@ -109,11 +110,9 @@ void CRoomPickingPanel::Pick(float x, float y, uint32_t button) {
         return;
     OrvoCamera* camera = state->GetCamera(0);
     if (camera == nullptr) return;
-    ORVOGUI::CVector2 factor(1.0f, 1.0f);
-    ZURIRURI::GetCurrentPixelFactor(factor);
-    const OrvoVec2 point(x * factor.x * 0.00125f, 1.0f - y * factor.y * 0.0016666667f);
+    const ORVOGUI::CVector2 share = gui::ScreenShare(x, y);
     CRay ray;
-    if (!camera->CaptureRay(point, ray.start, ray.direction)) return;
+    if (!camera->CaptureRay(OrvoVec2(share.x, 1.0f - share.y), ray.start, ray.direction)) return;
     if (button == kLeftButton) {
         const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : -1;
         const int32_t sign = own < 0 ? 0 : (own + 1) % 2;

@@ -25,7 +25,10 @@
 
 namespace {
 
-constexpr uint32_t kLowBits = 0x1FFFF;      // waits and overlays
+constexpr uint32_t kLowBits = 0x1FFFF;  // waits and overlays
+// The overlays among them: a screen over the menu (a wait or a slide, bits 0 to 3, is over in a
+// moment).
+constexpr uint32_t kOverlayBits = kLowBits & ~0xFu;
 constexpr uint32_t kPartBits = 0x1FF00000;  // bits 20 to 28, the menu's parts
 constexpr uint32_t kAnimationBit = 0x4;
 constexpr uint32_t kButtonBarBit = 1u << 21;
@@ -260,12 +263,21 @@ void CStageMenu::OnGameStart() {
         if (camera != nullptr) m_matSavedCamera = camera->GetMatrix();
 }
 
+// The covers take the clicks meant for the bar; while a screen lies over the menu its command
+// groups are disabled too, so that the bar looks as dead as it is (a disabled window draws its
+// look's disabled state, and so do the buttons in it).
+void CStageMenu::ShowCovered(bool covered) {
+    for (const char* group : {"gui_menu_button", "gui_menu_button_sp", "gui_menu_button_mail"})
+        gui::Enable(group, !covered);
+}
+
 void CStageMenu::ResumeCB() {
     OnEnter(STAGEENTER_ENTERING);
     m_nTabAnim = TAB_IN;
     CGuiStateView* state = GuiView();
     if (state != nullptr) state->PlayCameraAnimation(1, "camera_star", true);
     gui::Show("gui_menu_button_cover", false);
+    ShowCovered(false);
     m_bMenuEnabled = true;
     m_nShownMask = 0xFFFFFFFFu;
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
@@ -501,6 +513,7 @@ void CStageMenu::UpdateParts() {
             const bool covered = (m & kLowBits) != 0;
             gui::Show("gui_menu_button_cover", covered);
             gui::Show("gui_menu_anime_cover", covered);
+            ShowCovered((m & kOverlayBits) != 0);
             m_bMenuEnabled = !covered;
         }
         m_nShownMask = m;

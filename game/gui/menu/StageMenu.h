@@ -6,7 +6,8 @@
 // screen decides which of its parts show through bits 20 to 28 of the GUI state's overlay mask
 // (20 the star gauge's scene, 21 the button bar, 22 coins, 23 stars, 24 the empty-star
 // display, 25 the room buttons, 26 the invitations, 27 the mail button, 28 the achievement
-// notice), and any of bits 0 to 16 (waits and overlays) covers the menu and takes Escape away.
+// notice), and any of bits 0 to 16 (waits and overlays) covers the menu and takes Escape away;
+// under an overlay screen (bits 4 to 16) the bar is drawn disabled.
 //
 // Buttons carry their command (or tab, or invitation slot) in the low 16 bits of their user
 // data and a tip id in the high 16 bits. Commands are stage ids 0 to 29 and: 31, 32 the
@@ -102,6 +103,8 @@ public:
     void OnCameraFlight(bool started) override { m_nTabAnim = started ? TAB_CAMERA_OUT : TAB_CAMERA_IN; }
     void InitButtons();
     void UpdateParts();
+    // The bar's command groups drawn disabled while a screen lies over the menu, or enabled.
+    void ShowCovered(bool covered);
     void AnimatePanels();
 
     // ---- Status displays (StageMenuStatus.cpp) ----

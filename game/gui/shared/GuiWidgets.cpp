@@ -193,6 +193,18 @@ uint32_t MouseButton(const ORVOGUI::CEventArgs& args) {
     return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton();
 }
 
+ORVOGUI::CSize ScreenSize() {
+    const ORVOGUI::CSize size = ZURIRURI::GetRootWidget().GetSize(true);
+    return size.width > 0.0f && size.height > 0.0f ? size : ORVOGUI::CSize(800.0f, 600.0f);
+}
+
+ORVOGUI::CVector2 ScreenShare(float x, float y) {
+    ORVOGUI::CVector2 factor(1.0f, 1.0f);
+    ZURIRURI::GetCurrentPixelFactor(factor);
+    const ORVOGUI::CSize screen = ScreenSize();
+    return ORVOGUI::CVector2(x * factor.x / screen.width, y * factor.y / screen.height);
+}
+
 ORVOGUI::CVector2 MousePosition(const ORVOGUI::CEventArgs& args) {
     return ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
 }

@@ -35,6 +35,12 @@ namespace gui {
 // The longest window name a pattern makes; a longer one is cut to this many - 1 characters.
 inline constexpr size_t kWindowNameLength = 160;
 
+// The GUI's screen in pixels (its root's size, the size the game draws at), 800 x 600 while
+// there is none; and a point of the game window (in its pixels, as a mouse event gives it) as a
+// share of that screen, 0 to 1 across and down.
+ORVOGUI::CSize ScreenSize();
+ORVOGUI::CVector2 ScreenShare(float x, float y);
+
 // The window of a name, or an empty handle (whose calls do nothing) for a name the GUI does
 // not know, which is reported the first time.
 ZURIRURI::CWidget Widget(const std::string& name);

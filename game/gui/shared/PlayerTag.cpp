@@ -1,5 +1,6 @@
 #include "gui/shared/PlayerTag.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Common/OrvoStringUtil.h"
@@ -28,7 +29,47 @@ Orvo2DRect* ScaledRect(const char* texture) {
     return rect;
 }
 
+// How far inside the view's edges a tag stays, in the view's units (its width and height are 2).
+constexpr float kViewEdge = 0.01f;
+
+// The share of the way back into [-1, 1] of a span [low, high] that reaches past an end (the low
+// end first where it is wider than the whole).
+float BackInside(float low, float high) {
+    const float limit = 1.0f - kViewEdge;
+    float shift = high > limit ? limit - high : 0.0f;
+    if (low + shift < -limit) shift = -limit - low;
+    return shift;
+}
+
 }  // namespace
+
+// The tag's root. As the scene updates, it moves the whole tag along the tag's own axes by what
+// of it reaches past an edge of the view that shows it (a long name over the right-hand seat).
+class CPlayerTagRoot : public OrvoNode {
+public:
+    explicit CPlayerTagRoot(const CPlayerTag& tag) : m_Tag(tag) {}
+    int Update(float time, bool originOnly, bool descend) override {
+        KeepInsideView();
+        return OrvoNode::Update(time, originOnly, descend);
+    }
+
+private:
+    void KeepInsideView() {
+        Identity();  // measured where the screen hung it
+        const OrvoView* view = GetView();
+        float box[4];
+        m_Tag.GetExtent(box);
+        if (view == nullptr || box[2] <= box[0] || box[1] <= box[3]) return;
+        const OrvoVec4A16 a = ProjectVector(OrvoVec4(box[0], box[1], 0.0f, 1.0f));
+        const OrvoVec4A16 b = ProjectVector(OrvoVec4(box[2], box[3], 0.0f, 1.0f));
+        if (a.w <= 0.0f || b.w <= 0.0f || a.x == b.x || a.y == b.y) return;  // behind the camera
+        const float dx = BackInside(a.x, b.x) * (box[2] - box[0]) / (b.x - a.x);
+        const float dy = BackInside(b.y, a.y) * (box[1] - box[3]) / (a.y - b.y);
+        if (dx != 0.0f || dy != 0.0f) Translate(dx, dy, 0.0f);
+    }
+
+    const CPlayerTag& m_Tag;
+};
 
 // ---- The label ----
 
@@ -51,7 +92,7 @@ void CNameLabel::SetText(Orvo2DString& node, const OrvoString& text) {
 
 CPlayerTag::CPlayerTag(const OrvoString& name, const OrvoColor& colour, float size, const char* font) {
     const OrvoString fontName(font != nullptr ? font : "");
-    m_pRoot = new OrvoNode();
+    m_pRoot = new CPlayerTagRoot(*this);
     m_pRoot->SetRenderState(ORVORENDERSTATE_TOON, 0);
     m_pName = new CNameLabel(name, kLabelScale, fontName, colour, size);
     *m_pRoot << m_pName;
@@ -106,6 +147,20 @@ void CPlayerTag::SetPing(int32_t value) {
     }
     m_pPingCell->SetUV(u0, v0, u1, v1);
     if (value >= 1) m_pPingLabel->SetText(OrvoStringConverter::ToString(int(value), 0, ' '));
+}
+
+void CPlayerTag::GetExtent(float box[4]) const {
+    // The ping cell at the left, the icons above, the badge's bottom below; the name to the
+    // right of the root, as wide as its text was last built.
+    box[0] = -49.0f * kImageScale;
+    box[1] = 10.0f * kImageScale;
+    box[2] = m_pName->GetWidth() * kLabelScale;
+    box[3] = std::min(-28.0f * kImageScale, -m_pName->GetHeight() * kLabelScale);
+    for (const Orvo2DRect* image : m_pIcons) {
+        if (image == nullptr) continue;
+        box[1] = std::max(box[1], image->GetTop() * kImageScale);
+        box[2] = std::max(box[2], (image->GetLeft() + image->GetWidth()) * kImageScale);
+    }
 }
 
 void CPlayerTag::DropImage(Orvo2DRect*& image, uint32_t itemId) {

@@ -4,7 +4,9 @@
 // field position, up to four icons (level icon, personal emblem, the club emblem's two layers)
 // and, in the room, a ping marker with the latency in figures. Every image is cut from two GUI
 // textures, "256psd01_1.png" (the ping cells) and "gui_chatting_01.png" (the badges). The
-// screen hangs the tag's root under the seat's node; deleting the tag deletes the root.
+// screen hangs the tag's root under the seat's node; deleting the tag deletes the root. As the
+// scene updates, the root moves the tag back inside the view that shows it where part of it would
+// lie past an edge (a long name over the seat at the right).
 
 #include <cstdint>
 
@@ -45,6 +47,8 @@ public:
     void SetPing(int32_t value);
 
     OrvoNode* GetRoot() const { return m_pRoot; }
+    // Left, top, right and bottom of what the tag draws, in its root's units (y up).
+    void GetExtent(float box[4]) const;
     Orvo2DRect* GetPingCell() const { return m_pPingCell; }
     Orvo2DRect* GetIcon(int slot) const { return m_pIcons[slot]; }
     Orvo2DRect* GetSecondLayer(int slot) const { return m_pSecondLayers[slot]; }

@@ -9,14 +9,13 @@
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GuiStateView.h"
+#include "gui/shared/GuiWidgets.h"
 
 namespace stagekit {
 
 namespace {
 
 // The reference screen the picking coordinates are taken on.
-constexpr float kReferenceWidthInverse = 0.00125f;
-constexpr float kReferenceHeightInverse = 0.0016666667f;
 
 }  // namespace
 
@@ -59,11 +58,8 @@ bool PlayMove(OrvoNode* node, const char* animation, bool forward) {
 CPickRay::CPickRay(float x, float y) {
     const OrvoCamera* camera = GUIState_Camera(0);
     if (camera == nullptr) return;
-    ORVOGUI::CVector2 factor(1.0f, 1.0f);
-    ZURIRURI::GetCurrentPixelFactor(factor);
-    const OrvoVec2 point(x * factor.x * kReferenceWidthInverse,
-                         1.0f - y * factor.y * kReferenceHeightInverse);
-    m_bValid = camera->CaptureRay(point, m_Start, m_Direction);
+    const ORVOGUI::CVector2 share = gui::ScreenShare(x, y);
+    m_bValid = camera->CaptureRay(OrvoVec2(share.x, 1.0f - share.y), m_Start, m_Direction);
 }
 
 bool CPickRay::Hits(OrvoHierarchy* meshNode, OrvoHierarchy* matrixNode) const {

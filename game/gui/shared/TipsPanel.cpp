@@ -26,8 +26,23 @@ constexpr uint32_t kPassingBits = 0xF;
 // The item box's height beyond its text: the title above it and the frame's pieces.
 constexpr float kItemBoxFrame = 34.0f;
 
+// How far below the pointer's tip a box goes that would otherwise lie under it: clear of the
+// pointer's arrow.
+constexpr float kBelowPointer = 24.0f;
+
 float ScreenWidth() {
     return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
+}
+
+// A box placed beside the pointer is kept on the screen; where that brings what it draws (its
+// top-left `drawn` part) back under the pointer (a wide tip at the top edge), it goes below the
+// pointer's arrow instead.
+void KeepBesidePointer(ZURIRURI::CWidget& box, const ORVOGUI::CSize& drawn, float x, float y) {
+    if (!box.KeepInsideDisplay()) return;
+    const ORVOGUI::CVector2 at = box.GetPosition(true);
+    if (!ORVOGUI::CRect(at.x, at.y, at.x + drawn.width, at.y + drawn.height).IsPointInRect({x, y})) return;
+    box.SetPosition(at.x, y + kBelowPointer, true);
+    box.KeepInsideDisplay();
 }
 
 std::u16string Ascii(const std::string& text) {
@@ -214,6 +229,7 @@ void CTipsPanel::LayOutTextTip(const std::u16string& text) {
         top = m_Mouse.y;
     }
     root.SetPosition(left, top, true);
+    KeepBesidePointer(root, {w + 2.0f * kPiece, h + 2.0f * kPiece}, m_Mouse.x, m_Mouse.y);
     root.SetRenderGroup(1);
 }
 
@@ -242,6 +258,7 @@ void CTipsPanel::ShowTip(CTipRecord record) {
     const float x = record.x >= ScreenWidth() - kItemBoxWidth ? record.x - kItemBoxWidth : record.x + 34.0f;
     const float y = record.y >= h + 36.0f ? record.y - (h + 36.0f) : record.y + 34.0f;
     root.SetPosition(x, y, true);
+    KeepBesidePointer(root, root.GetSize(true), record.x, record.y);
     root.SetRenderGroup(1);
     root.SetVisible(true);
     gui::Show("gui_tips_root", false);
@@ -254,6 +271,7 @@ void CTipsPanel::PlaceSecondTip(float x, float y) {
     const float left = x >= ScreenWidth() - kItemBoxMoveMargin ? x - kItemBoxWidth : x + 34.0f;
     const float top = y >= h + 36.0f ? y - (h + 36.0f) : y + 34.0f;
     root.SetPosition(left, top, true);
+    KeepBesidePointer(root, root.GetSize(true), x, y);
 }
 
 void CTipsPanel::ClearTip() {

@@ -4,7 +4,8 @@
 //
 // The text tip shows a short text by tip id once the mouse has rested over a widget for 15
 // frames (TipsEnter and TipsMove restart the count, TipsLeave cancels it), above and to the
-// left of the mouse, or on the other side near the left and top edges. It is built once when it
+// left of the mouse, or on the other side near the left and top edges; either box is kept on the
+// screen, below the pointer where keeping it there would bring it under it. It is built once when it
 // shows, so a tip of the match's time shows the time of that moment. The item tip is a title
 // and a body filled at once (ShowTip, or the item tooltip builders ShowItemTip and
 // ShowItemObjectTip), placed beside the mouse and moved with it. Showing either box hides the
@@ -71,6 +72,17 @@ public:
         m_Carrier = ZURIRURI::CWidget();
     }
     void TipsMove(float x, float y);
+    // A click or a double click puts the text tip away (what it tells of is being acted on: a
+    // room's tip would stand over the password question its double click opens) until the mouse
+    // rests again; the click goes on to the screens.
+    int OnMouseClick(ORVO_UEvent*) override {
+        TipsLeave();
+        return 1;
+    }
+    int OnMouseDoubleClick(ORVO_UEvent*) override {
+        TipsLeave();
+        return 1;
+    }
     void ShowTip(CTipRecord record);
     void PlaceSecondTip(float x, float y);
     void ClearTip();

@@ -169,13 +169,14 @@ bool CWidgetSheet::Measure() {
         widget.m_strText = Word(window.words);
         widget.m_strImage = Word(window.image);
         widget.m_bOnTop = window.onTop;
+        widget.m_bDisabled = window.widget.IsDisabled();
         // A text on one line: how wide it is drawn, to be held against the window's width.
         if (widget.m_strType.find("MultiLine") == std::string::npos &&
             widget.m_strType.find("Editbox") == std::string::npos)
             widget.m_fExtent = window.wordsWidth;
         const bool clipped = widget.m_Clip[2] <= widget.m_Clip[0] || widget.m_Clip[3] <= widget.m_Clip[1];
         // A disabled button takes no click while it is so: there is nothing to measure.
-        if (!clipped && Clickable(widget.m_strType) && !window.widget.IsDisabled()) MeasureHits(widget);
+        if (!clipped && Clickable(widget.m_strType) && !widget.m_bDisabled) MeasureHits(widget);
         if (!clipped && widget.m_strType != "DefaultWindow") {
             const float alpha = window.widget.GetAlpha();
             window.widget.SetAlpha(0.0f);
@@ -201,7 +202,8 @@ std::string CWidgetSheet::Text() const {
         text += std::to_string(widget.m_nDepth) + " " + widget.m_strName + " " + widget.m_strType + numbers +
                 " " + widget.m_strText + " " + widget.m_strImage + (widget.m_bOnTop ? " 1 " : " 0 ") +
                 std::to_string(widget.m_nHitPercent) + " " + widget.m_strCover +
-                platform::Formatf(" %.1f", double(widget.m_fExtent)) + "\n";
+                platform::Formatf(" %.1f", double(widget.m_fExtent)) + (widget.m_bDisabled ? " 1" : " 0") +
+                "\n";
     }
     return text;
 }

@@ -9,7 +9,7 @@
 // The sheet is text, one line per window in the tree's order:
 //   frame <width> <height> <unsteady> <hash>
 //   <depth> <name> <type> <left> <top> <right> <bottom> <clip left> <clip top> <clip right> <clip bottom>
-//   <alpha> <text> <own> <words> <image> <on top> <hit> <cover> <extent>
+//   <alpha> <text> <own> <words> <image> <on top> <hit> <cover> <extent> <disabled>
 // where depth is 1 for the children of the GUI's sheet, the first rectangle is the layout's (unclipped), the
 // second what the parents' clipping leaves of it (all zero when nothing), alpha its effective alpha, text the
 // characters of its text other than blanks and line breaks, and <unsteady> the pixels that differ between two
@@ -23,7 +23,8 @@
 // points spread over what its parents leave of it where a click lands on it or on a window inside it, and
 // <cover> the window that takes most of the others ("-" for none); other windows have -1 and "-". A last
 // field, <extent>, is the width in pixels its text takes on one line in its font, -1 for a window
-// without text or one that wraps or scrolls its text (a multi-line box, an edit box).
+// without text or one that wraps or scrolls its text (a multi-line box, an edit box). <disabled> is 1 for
+// a window disabled on its own or through a parent (drawn in its look's disabled state), else 0.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,7 @@ struct CSheetWidget {
     int32_t m_nHitPercent = -1;
     std::string m_strCover = "-";
     float m_fExtent = -1.0f;
+    bool m_bDisabled = false;
 };
 
 struct CWidgetSheet {

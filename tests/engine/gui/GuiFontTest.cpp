@@ -2,6 +2,10 @@
 // pages, image fonts over an image set, text layout and measuring, picture glyphs and the font
 // manager's ownership rules.
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "OrvoGUIException.h"
 #include "engine/gui/GuiEngineSupport.h"
 
@@ -187,6 +191,47 @@ TEST_F(FontTest, GlyphsOutsideTheGlyphSetAreRenderedOnDemandIntoExtensionPages) 
     });
     Frame();
     EXPECT_GT(Lit(0, 0, 20, 20), 5u);
+}
+
+// A letter of another script, which DejaVu Sans lacks, comes from the first fallback font that
+// has it, at the asking font's size: its own glyph (as wide as the font is high, for a Chinese
+// character), not the face's box.
+TEST_F(FontTest, ALetterTheFaceLacksComesFromAFallbackFont) {
+    const char* const kChinese = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    if (!std::filesystem::exists(kChinese)) GTEST_SKIP() << "WQY MicroHei is not installed";
+    CFontManager& fonts = CFontManager::GetSingleton();
+    const char* const kFace = R"(<Font Name="%s" Filename="DejaVuSans.ttf" Type="Dynamic" Size="%d"
+        FirstCodepoint="32" LastCodepoint="127"/>)";
+    auto load = [&](const char* name, int size) {
+        char xml[256];
+        std::snprintf(xml, sizeof xml, kFace, name, size);
+        return Load((std::string(name) + ".font").c_str(), xml);
+    };
+    const utf32 kMiddle = 0x4E2D;  // 中
+    CFont* alone = load("Alone", 9);
+    ASSERT_TRUE(alone->PreloadCodepoint(kMiddle));
+    const std::int32_t box = alone->GetGlyphData(kMiddle)->m_nAdvance;
+
+    EXPECT_FALSE(fonts.AddFallbackFont(S((m_dir / "no-such.ttf").c_str())));
+    EXPECT_FALSE(fonts.AddFallbackFont(S(Write("not-a-font.ttf", "text").c_str())));
+    EXPECT_TRUE(fonts.AddFallbackFont(S(kChinese)));
+    EXPECT_FALSE(fonts.AddFallbackFont(S(kChinese))) << "once is enough";
+    EXPECT_EQ(fonts.GetFallbackFontCount(), 1u);
+    for (const int size : {9, 18}) {
+        SCOPED_TRACE(size);
+        CFont* font = load(size == 9 ? "Nine" : "Eighteen", size);
+        ASSERT_TRUE(font->PreloadCodepoint(kMiddle));
+        const std::int32_t advance = font->GetGlyphData(kMiddle)->m_nAdvance;
+        const float em = float(size) * 96.0f / 72.0f;  // the renderer's 96 dots an inch
+        EXPECT_NEAR(float(advance), em, 0.15f * em);
+        if (size == 9) {
+            EXPECT_NE(advance, box);
+        }
+        // The font's own letters stay its own.
+        if (size == 9) {
+            EXPECT_EQ(font->GetGlyphData(U'A')->m_nAdvance, alone->GetGlyphData(U'A')->m_nAdvance);
+        }
+    }
 }
 
 TEST_F(FontTest, CompressedPagesHoldCoverageAsFourBitAlpha) {

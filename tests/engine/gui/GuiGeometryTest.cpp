@@ -1,3 +1,5 @@
+#include <string>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIProperty.h"
 #include "engine/gui/GuiTestSupport.h"
@@ -101,6 +103,37 @@ INSTANTIATE_TEST_SUITE_P(AllNinePoints, BasePointTable,
                                            BasePointCase{E_BP_RIGHT_TOP, {140, 10}, {330, 20}},
                                            BasePointCase{E_BP_RIGHT_CENTER, {140, 40}, {330, 90}},
                                            BasePointCase{E_BP_RIGHT_BOTTOM, {140, 70}, {330, 160}}));
+
+// A window beside the pointer near an edge of the 800 x 600 display comes back onto it at its
+// size; a position given as a share of the parent stays one.
+TEST_F(GeometryTest, KeepInsideDisplayMovesAWindowBackOverTheEdgeItCrossed) {
+    const struct {
+        float x, y, w, h;
+        CRect kept;
+    } cases[] = {
+        {300, 200, 200, 100, {300, 200, 500, 300}},  // inside: stays
+        {700, 50, 200, 100, {600, 50, 800, 150}},    // the right edge
+        {100, 550, 200, 100, {100, 500, 300, 600}},  // the bottom edge
+        {750, 580, 200, 100, {600, 500, 800, 600}},  // the corner
+        {-30, -20, 200, 100, {0, 0, 200, 100}},      // the left and top edges
+        {100, 50, 900, 100, {0, 50, 800, 150}},      // as wide as the display (its most): at its left
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        CWindow* w = Make(("W" + std::to_string(n++)).c_str(), sheet, c.x, c.y, c.w, c.h);
+        const bool inside = c.kept.left == c.x && c.kept.top == c.y;
+        EXPECT_EQ(w->KeepInsideDisplay(), !inside);
+        EXPECT_EQ(w->GetUnclippedPixelRect(), c.kept);
+    }
+    // Under a parent away from the display's origin, placed by its share of the parent.
+    CWindow* parent = Make("P", sheet, 100, 100, 700, 500);
+    CWindow* tip = Make("T", parent, 0, 0, 200, 50);
+    tip->SetPosition(CUVector2(CUDim(0.9f, 0), CUDim(0.5f, 0)));
+    EXPECT_TRUE(tip->KeepInsideDisplay());
+    EXPECT_EQ(tip->GetUnclippedPixelRect(), CRect(600, 350, 800, 400));
+    EXPECT_EQ(tip->GetArea().min.x.offset, 0.0f);
+}
 
 TEST_F(GeometryTest, BasePointFailures) {
     CWindow* parent = Make("P", sheet, 0, 0, 0, 0);

@@ -193,25 +193,23 @@ TEST_F(ItemTips, ItemDefinitionsByIdRange) {
     offers.lists[2] = {{3, 0}};
     ASSERT_TRUE(Panel().ShowItemTip(20001, 100.0f, 300.0f, &offers, 0, 2));
     EXPECT_EQ(Body(),
-              "Red cap | — | Attribute bonus: | Two of the set: | Pass Power + Lv.1 | — | Item Price: | 40 "
-              "Star Points - "
-              "7 Days | 100 Star Points - 30 Days | 3 Coins - 0 Days | — | Can't be sent as gift | Can't be "
-              "fixed | "
-              "Right click to remove");
+              "Red cap | — | Attribute bonus: | Two of the set: | Pass Power + Lv.1 | — | Item Price: | "
+              "Star Points: 40 - days: 7 | Star Points: 100 - days: 30 | Coins: 3 - days: 0 | — | Can't be "
+              "sent as gift | Can't be fixed | Right click to remove");
 
     // Unit goods at a price rate; a payment kind out of range is left out.
     CItemInfo& units = AddItem(6000);
     AddPrice(units, 0, 2, "500/1;900/3");
     AddPrice(units, 0, 7, "1/1");
     ASSERT_TRUE(Panel().ShowItemTip(6000, 100.0f, 300.0f, nullptr, 50, 0));
-    EXPECT_EQ(Body(), "Red cap | — | Item Price: | 250 Coins - 1 Units | 450 Coins - 3 Units");
+    EXPECT_EQ(Body(), "Red cap | — | Item Price: | Coins: 250 - units: 1 | Coins: 450 - units: 3");
     units.Type = 16;
     ASSERT_TRUE(Panel().ShowItemTip(6000, 100.0f, 300.0f, nullptr, 50, 0));
-    EXPECT_EQ(Body(), "Red cap | — | Item Price: | 250 Coins - 1 Days | 450 Coins - 3 Days");
+    EXPECT_EQ(Body(), "Red cap | — | Item Price: | Coins: 250 - days: 1 | Coins: 450 - days: 3");
     CItemInfo& last = AddItem(9999);
     AddPrice(last, 0, 0, "10/2");
     ASSERT_TRUE(Panel().ShowItemTip(9999, 100.0f, 300.0f, nullptr, 100, 0));
-    EXPECT_EQ(Body(), "Red cap | — | Item Price: | 10 Star Points - 2 Units");
+    EXPECT_EQ(Body(), "Red cap | — | Item Price: | Star Points: 10 - units: 2");
 
     // Skills: the body is the skill block; a skill kind out of range reads as "No ball".
     CItemInfo& skill = AddItem(5999);

@@ -174,7 +174,7 @@ TEST_F(ScreenScenes, ThePlayerCardsStandThePlayerInHisClothesUnderTheirNode) {
         EXPECT_EQ(figure->GetSlots()[CGUICharacter::SLOT_LOWER], shorts);
         EXPECT_EQ(ZURIRURI::GetWidget((screen.card + "_all").c_str()).GetText(), std::string("30"));
         EXPECT_EQ(ZURIRURI::GetWidget((screen.card + "_win").c_str()).GetText(), std::string("11"));
-        EXPECT_EQ(ZURIRURI::GetWidget((screen.card + "_rate").c_str()).GetText(), std::string("36.60%"));
+        EXPECT_EQ(ZURIRURI::GetWidget((screen.card + "_rate").c_str()).GetText(), std::string("36.6%"));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/TipsPanel.h"
 #include "platform/TextCodec.h"
+#include "system/GameApp.h"
 
 namespace {
 
@@ -75,6 +76,70 @@ TEST_F(Tips, TheTextTipWaitsFifteenFramesOfRestAndSitsBesideTheMouse) {
         } else {
             EXPECT_LT(place.y, c.y);
         }
+        tips.TipsLeave();
+        GlobalGUI()->Update();
+    }
+}
+
+// Wherever the pointer rests, both boxes lie wholly on the 800 x 600 screen and never under the
+// pointer: a long tip at the right and bottom edges comes back over them.
+TEST_F(Tips, BothBoxesStayOnTheScreenAndOffThePointerAtEveryEdge) {
+    CGameApp app(guitest::GuiProcess::Get().Data().Path());  // the demo's texts
+    ASSERT_TRUE(app.HasTextModule());
+    CTipsPanel& tips = Panel();
+    CTipRecord record;
+    record.title = "Shirt";
+    record.text = "A shirt\nof the home side\nworn at home\nand away";
+    record.show = true;
+    const float points[][2] = {{795, 5}, {795, 300}, {795, 595}, {400, 595}, {5, 595}, {420, 40}, {5, 5}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        tips.TipsEnter(263, p[0], p[1]);  // "Emblems, skills, the wardrobe, the backpack and training"
+        ASSERT_EQ(UntilShown(), CTipsPanel::kDelay);
+        record.x = p[0];
+        record.y = p[1];
+        // What each box draws: the text tip's nine pieces, the item box's root.
+        const char* const boxes[][2] = {{"gui_tips_bg_1", "gui_tips_bg_9"},
+                                        {"gui_tips2_root", "gui_tips2_root"}};
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(box[0]);
+            if (std::string(box[0]) == "gui_tips2_root") tips.ShowTip(record);
+            ZURIRURI::SPixelRect first, last;
+            ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect(box[0], first, false));
+            ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect(box[1], last, false));
+            const ORVOGUI::CRect r(first.left, first.top, last.right, last.bottom);
+            EXPECT_GE(r.Width(), 240.0f);
+            EXPECT_GE(r.left, -0.5f);
+            EXPECT_GE(r.top, -0.5f);
+            EXPECT_LE(r.right, 800.5f);
+            EXPECT_LE(r.bottom, 600.5f);
+            EXPECT_FALSE(r.IsPointInRect({p[0], p[1]}))
+                << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+        }
+        tips.PlaceSecondTip(p[0], p[1]);
+        ZURIRURI::SPixelRect moved;
+        ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect("gui_tips2_root", moved, false));
+        EXPECT_LE(moved.right, 800.5f);
+        EXPECT_LE(moved.bottom, 600.5f);
+        tips.ClearTip();
+        tips.TipsLeave();
+        GlobalGUI()->Update();
+    }
+}
+
+// A click on what the tip tells of (a room's row, whose double click asks for its password)
+// puts the tip away until the mouse rests again; the click goes on.
+TEST_F(Tips, AClickPutsTheTextTipAwayUntilTheMouseRestsAgain) {
+    CTipsPanel& tips = Panel();
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        tips.TipsEnter(0, 400.0f, 300.0f);
+        ASSERT_EQ(UntilShown(), CTipsPanel::kDelay);
+        EXPECT_EQ(twice ? tips.OnMouseDoubleClick(nullptr) : tips.OnMouseClick(nullptr), 1);
+        for (int i = 0; i < 2 * CTipsPanel::kDelay; ++i) GlobalGUI()->Update();
+        EXPECT_FALSE(Shown("gui_tips_root"));
+        tips.TipsMove(402.0f, 300.0f);
+        EXPECT_EQ(UntilShown(), CTipsPanel::kDelay);
         tips.TipsLeave();
         GlobalGUI()->Update();
     }

@@ -6,12 +6,17 @@
 // data's text tables lack.
 // Under the sanitizers the tour runs without its pictures: the same screens, reached the same
 // way, in a shorter session.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "WidgetSheetCheck.h"
 #include "game/system/GameProcessSupport.h"
@@ -74,23 +79,90 @@ const std::vector<CScreen>& Screens() {
     return screens;
 }
 
-// The tour as CI plays it; under the sanitizers without its pictures.
-std::string TourScript() {
+// The tour as CI plays it, in a window `scale` times the game's own size of 800 x 600 (the
+// pointer's places taken with it); under the sanitizers without its pictures.
+std::string TourScript(float scale) {
     std::ifstream file(std::string(ORVO_SCRIPTS_DIR) + "/tour.script");
     std::string text, line;
-    while (std::getline(file, line))
-        if (kPictures || line != "screenshot") text += line + "\n";
+    auto scaled = [scale](const std::string& number) {
+        return std::to_string(int(std::lround(std::stof(number) * scale)));
+    };
+    while (std::getline(file, line)) {
+        if (!kPictures && line == "screenshot") continue;
+        std::istringstream words(line);
+        std::string step, a, b, c;
+        words >> step >> a >> b >> c;
+        if ((step == "press" || step == "move") && !b.empty())
+            line = step + " " + scaled(a) + " " + scaled(b) + (c.empty() ? "" : " " + c);
+        else if (step == "drag" && !c.empty())
+            line = step + " " + a + " " + scaled(b) + " " + scaled(c);
+        text += line + "\n";
+    }
     return text;
 }
 
+// The width and height a PNG file's header gives.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char head[24] = {};
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    auto word = [&head](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               head[at + 3];
+    };
+    return file ? std::make_pair(word(16), word(20)) : std::make_pair(0u, 0u);
+}
+
+// Games on servers of their own, played side by side until all have ended (or the time is up).
+bool RunSideBySide(std::vector<std::unique_ptr<orvotest::LocalServer>>& servers,
+                   std::vector<std::unique_ptr<gametest::CGameProcess>>& games, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        bool running = false;
+        for (size_t i = 0; i < games.size(); ++i) {
+            games[i]->Poll();
+            running = running || games[i]->Running();
+            servers[i]->Step();
+        }
+        if (!running) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// The windows a log-on offers that the screens are checked in: the game's own size, and the one
+// the log-on dialog chooses first.
+struct CWindowSize {
+    const char* resolution;
+    float scale;
+    uint32_t width, height;
+};
+constexpr CWindowSize kWindowSizes[] = {{"0", 1.0f, 800, 600}, {"1", 1.28f, 1024, 768}};
+
+void CheckTour(const gametest::CGameProcess& game, const CWindowSize& size);
+
 TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn) {
-    orvotest::LocalServer server(ORVO_SERVER_DATA_DIR);
-    gametest::CGameProcess game(server.Port());
-    ASSERT_TRUE(game.Ready());
-    const std::string script = TourScript();
-    ASSERT_NE(script.find("quit"), std::string::npos) << "the tour is read";
-    ASSERT_TRUE(game.Start(script, "player1"));
-    ASSERT_TRUE(gametest::RunGames(server, {&game}, 600)) << game.Output();
+    // Both windows under the pictures' check; under the sanitizers one is enough.
+    const size_t sizes = kPictures ? std::size(kWindowSizes) : 1;
+    std::vector<std::unique_ptr<orvotest::LocalServer>> servers;
+    std::vector<std::unique_ptr<gametest::CGameProcess>> games;
+    for (size_t i = 0; i < sizes; ++i) {
+        servers.push_back(std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR));
+        games.push_back(std::make_unique<gametest::CGameProcess>(servers.back()->Port()));
+        ASSERT_TRUE(games.back()->Ready());
+        const std::string script = TourScript(kWindowSizes[i].scale);
+        ASSERT_NE(script.find("quit"), std::string::npos) << "the tour is read";
+        ASSERT_TRUE(
+            games.back()->Start(script, "player1", {{"ORVO_LOGIN_RESOLUTION", kWindowSizes[i].resolution}}));
+    }
+    ASSERT_TRUE(RunSideBySide(servers, games, 600));
+    for (size_t i = 0; i < sizes; ++i) {
+        SCOPED_TRACE(kWindowSizes[i].width);
+        CheckTour(*games[i], kWindowSizes[i]);
+    }
+}
+
+void CheckTour(const gametest::CGameProcess& game, const CWindowSize& size) {
     ASSERT_EQ(game.Status(), 0) << game.Output();
     const std::string output = game.Output();
     EXPECT_NE(
@@ -140,11 +212,16 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
             for (const std::string& path : {picture->second, picture->second + ".widgets"})
                 fs::copy_file(
                     path,
-                    fs::path(keep) / (std::string(screen.picture) + fs::path(path).extension().string()),
+                    fs::path(keep) / (std::string(screen.picture) + "-" + std::to_string(size.width) +
+                                      fs::path(path).extension().string()),
                     fs::copy_options::overwrite_existing);
         uint32_t width = 0, height = 0;
         const std::vector<CSheetLine> sheet = ReadSheet(picture->second + ".widgets", width, height);
         ASSERT_FALSE(sheet.empty());
+        // The frame and the picture saved of it have the window's size: drawn at it.
+        EXPECT_EQ(width, size.width);
+        EXPECT_EQ(height, size.height);
+        EXPECT_EQ(PngSize(picture->second), std::make_pair(size.width, size.height));
         const std::string faults = Faults(screen, sheet, width, height, layouts);
         EXPECT_EQ(faults, "");
         // The figures of each picture, for the record: the windows shown, those of the screen
@@ -159,12 +236,113 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
                     size_t(std::count(faults.begin(), faults.end(), '\n')));
     }
     EXPECT_EQ(pictures.size(), Screens().size()) << "every picture is checked";
+    // Under a screen over the menu the bar's commands are drawn disabled (their covers take the
+    // clicks); with that screen closed they are live again.
+    const auto menuCommands = [&](const char* picture, size_t& disabled) {
+        uint32_t w = 0, h = 0;
+        size_t shown = 0;
+        disabled = 0;
+        for (const CSheetLine& line : ReadSheet(pictures[picture] + ".widgets", w, h))
+            if (line.root == kMenu && line.type.find("Button") != std::string::npos &&
+                line.name.rfind("gui_menu_button", 0) == 0 && line.own > 0) {
+                ++shown;
+                disabled += size_t(line.disabled);
+            }
+        return shown;
+    };
+    for (const char* over : {"status", "friendlist", "replay"}) {
+        size_t disabled = 0;
+        const size_t shown = menuCommands(over, disabled);
+        EXPECT_GT(shown, 4u) << over;
+        EXPECT_EQ(disabled, shown) << over;
+    }
+    for (const char* live : {"menu-data", "club"}) {
+        size_t disabled = 0;
+        EXPECT_GT(menuCommands(live, disabled), 4u) << live;
+        EXPECT_EQ(disabled, 0u) << live;
+    }
     // The short messages' page shows its nine messages, no more.
     uint32_t width = 0, height = 0;
     size_t messages = 0;
     for (const CSheetLine& line : ReadSheet(pictures["options-messages"] + ".widgets", width, height))
         messages += line.name.rfind("gui_option_shortmsg_text", 0) == 0;
     EXPECT_EQ(messages, 9u);
+}
+
+// A character of the longest name a player may give (sixteen letters, the widest letter), made,
+// shown on the status screen and taken into a room, in both windows a log-on offers: every window that
+// shows the name shows it whole, and each picture passes the check of the tour's.
+std::string LongNameScript(float scale) {
+    const std::string name = "WWWWWWWWWWWWWWWW";
+    auto at = [scale](float x, float y) {
+        return std::to_string(int(x * scale)) + " " + std::to_string(int(y * scale));
+    };
+    return "limit 1200\nwait stage 1\nwait text gui_character_info_name2 Kim\nframes 30\n"
+           // the free slot, picked on the scene
+           "press " +
+           at(115, 420) +
+           "\nwait shown gui_character_create\n"
+           "click gui_character_mbu_make\nwait shown gui_character_new\n"
+           "click gui_character_mbu_new_ok\nwait shown gui_character_name_input\n"
+           "type gui_character_name_input_text " +
+           name +
+           "\nclick gui_character_name_input_check\n"
+           "wait shown gui_character_name_confirm\nwait hidden gui_message_waiting\n"
+           "print picture question\nscreenshot\n"
+           "click gui_character_mbu_confirm_yes\nwait shown gui_character_name_show\n"
+           "print picture shown\nscreenshot\nclick gui_character_name_show_ok\n"
+           "wait shown gui_character_info\nwait hidden gui_message_waiting\nframes 60\n"
+           "print picture character\nscreenshot\n"
+           "click gui_character_info_play\nwait stage 2\nclick gui_lobby_select0\nclick gui_lobby_join\n"
+           "wait stage 16\nwait stage 3\nwait shown gui_menu_button\nframes 60\n"
+           "click gui_menu_button_big_0\nwait shown gui_menu_button_data\nframes 30\n"
+           "click gui_menu_button0_0\nwait stage 17\nframes 20\nprint picture status\nscreenshot\n"
+           "click gui_button_close\nwait hidden gui_status\nwait hidden gui_menu_anime_cover\n"
+           "click gui_roomlist_list_new\nwait shown gui_roomlist_create\nframes 30\n"
+           "click gui_roomlist_create_create\nwait stage 4\nframes 90\nprint picture room\nscreenshot\n"
+           "quit\n";
+}
+
+TEST(ScreenTour, ASixteenLetterNameIsShownWholeInBothWindowSizes) {
+    if (!kPictures) GTEST_SKIP() << "the pictures are the test";
+    const auto& sizes = kWindowSizes;
+    std::vector<std::unique_ptr<orvotest::LocalServer>> servers;
+    std::vector<std::unique_ptr<gametest::CGameProcess>> games;
+    for (const auto& size : sizes) {
+        servers.push_back(std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR));
+        games.push_back(std::make_unique<gametest::CGameProcess>(servers.back()->Port()));
+        ASSERT_TRUE(games.back()->Ready());
+        ASSERT_TRUE(games.back()->Start(LongNameScript(size.scale), "player1",
+                                        {{"ORVO_LOGIN_RESOLUTION", size.resolution}}));
+    }
+    ASSERT_TRUE(RunSideBySide(servers, games, 600));
+    const CLayouts layouts;
+    const std::vector<CScreen> screens = {
+        {"question", "gui_character", {kGlobal}, {}},
+        {"shown", "gui_character", {kGlobal}, {}},
+        {"character", "gui_character", {kGlobal}, {}},
+        {"status", "gui_status", {kRoomlist, kMenu, kGlobal}, {}},
+        {"room", "gui_room", {kMenu, kGlobal}, {"gui_menu_button", kRoomlist}},
+    };
+    for (size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE(sizes[i].width);
+        ASSERT_EQ(games[i]->Status(), 0) << games[i]->Output();
+        const std::vector<std::string> taken = PicturesTaken(games[i]->Output());
+        ASSERT_EQ(taken.size(), screens.size()) << games[i]->Output();
+        for (size_t k = 0; k < screens.size(); ++k) {
+            SCOPED_TRACE(screens[k].picture);
+            uint32_t width = 0, height = 0;
+            const std::vector<CSheetLine> sheet = ReadSheet(taken[k] + ".widgets", width, height);
+            EXPECT_EQ(width, sizes[i].width);
+            EXPECT_EQ(Faults(screens[k], sheet, width, height, layouts), "");
+            // The name is on the screen, in a window whose words it is: whole (the check above
+            // finds words wider than their window).
+            const bool named = std::any_of(sheet.begin(), sheet.end(), [](const CSheetLine& line) {
+                return line.words.find("WWWWWWWWWWWWWWWW") != std::string::npos && line.extent > 0.0f;
+            });
+            EXPECT_TRUE(named || screens[k].picture == std::string("room"));
+        }
+    }
 }
 
 // The picture check itself, on sheets made up for it: it finds each fault it is there for.

@@ -48,6 +48,7 @@ struct CSheetLine {
     int hit = -1;             // the share of a click target's points a click reaches (-1: none)
     std::string cover = "-";  // the window most of the others land on
     float extent = -1.0f;     // the width of its words on one line (-1: none measured)
+    int disabled = 0;         // 1: disabled, drawn so
     std::string root;         // the screen root (depth 1) it lies under
 };
 
@@ -64,6 +65,7 @@ inline bool ReadLine(const std::string& line, CSheetLine& out) {
         out.cover = "-";
     }
     if (read && !(fields >> out.extent)) out.extent = -1.0f;
+    if (read && !(fields >> out.disabled)) out.disabled = 0;
     return read;
 }
 

@@ -93,6 +93,12 @@ void* ORVO_GetMainRenderWindow() {
     return WindowNamed("test");
 }
 
+void KernelFitEngineWindow(unsigned width, unsigned height) {
+    OrvoRenderWindow* window = WindowNamed("test");
+    if (window == nullptr || width == 0 || height == 0) return;
+    if (window->GetWidth() != width || window->GetHeight() != height) window->Resize(width, height);
+}
+
 void ORVO_SetScene(const char* windowName, void* scene) {
     if (OrvoRenderWindow* window = WindowNamed(windowName)) window->SetScene(static_cast<OrvoScene*>(scene));
 }

@@ -52,6 +52,10 @@ ORVO_KERNEL_EXPORT void KernelResetEngineBridge();
 ORVO_KERNEL_EXPORT void KernelReleaseEngine();
 
 ORVO_KERNEL_EXPORT void* ORVO_GetMainRenderWindow();
+// The main render window takes the game window's client size, so that a frame is drawn at the
+// size it is shown at (not drawn smaller and stretched): a window of 1024 x 768 draws and saves
+// pictures of 1024 x 768. A size of 0 and a missing window change nothing.
+ORVO_KERNEL_EXPORT void KernelFitEngineWindow(unsigned width, unsigned height);
 ORVO_KERNEL_EXPORT void ORVO_SetScene(const char* windowName, void* scene);
 ORVO_KERNEL_EXPORT void ORVO_SetBackgroundColor(const char* windowName, float red, float green, float blue,
                                                 float alpha);

@@ -63,6 +63,27 @@ TEST_F(MultiLineTest, WordWrapBreaksAtWordsOrAtTheAreaWidth) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"abc efg\n", "hi\n"}));
 }
 
+// A line as full as the area before a blank keeps the blanks at its end (they take no room
+// there), so that no wrapped line starts with a blank.
+TEST_F(MultiLineTest, BlanksAfterAFullLineStayAtItsEnd) {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"abcdefg hij", {"abcdefg ", "hij\n"}},
+        {"abcdefg   hij", {"abcdefg   ", "hij\n"}},
+        {"abc efg hij klmnopq rs", {"abc efg ", "hij ", "klmnopq ", "rs\n"}},
+        {"abcdefg \nhij", {"abcdefg \n", "hij\n"}},
+        {"abcdefg  ", {"abcdefg  \n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        box->SetText(S(c.text));  // the area is 70 pixels: seven characters
+        EXPECT_EQ(Lines(), c.lines);
+        for (size_t i = 1; i < box->GetLineCount(); ++i) EXPECT_NE(Lines()[i][0], ' ');
+    }
+}
+
 TEST_F(MultiLineTest, ScrollBarShrinksTheAreaAndTheTextIsWrappedAgain) {
     Resize(70, 40);  // two lines fit
     box->SetText(S("aaaaaa bbbbbb cc"));

@@ -2,6 +2,7 @@
 // the window operations and modes, and the engine started on the window.
 
 #include "Render/OrvoRenderWindow.h"
+#include "Shader/OrvoTexture.h"
 #include "engine/kernel/kernel/WindowFixture.h"
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
@@ -133,6 +134,24 @@ TEST_F(WindowTest, ClientSizeAndPositionFollowTheHost) {
     EXPECT_EQ(h, 768);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 20);
+    // The engine draws at the client size, so a frame (and a picture of it) has the window's
+    // size; a size the window system reports later is taken from the window as it is then, and a
+    // minimised window keeps its frames' size.
+    auto* renderWindow = static_cast<OrvoRenderWindow*>(ORVO_GetMainRenderWindow());
+    ASSERT_NE(renderWindow, nullptr);
+    EXPECT_EQ(renderWindow->GetWidth(), 1024u);
+    EXPECT_EQ(renderWindow->GetHeight(), 768u);
+    renderWindow->Render();
+    const OrvoTexturePtr picture = renderWindow->CopyToTexture();
+    ASSERT_FALSE(picture.IsNull());
+    EXPECT_EQ(picture->GetWidth(), 1024u);
+    EXPECT_EQ(picture->GetHeight(), 768u);
+    KernelGamePlatformWindow()->SetClientSize(640, 480);
+    KernelGameWndProc(KernelGamePlatformWindow(), wm::Size, 0, platform::MakeLParam(320, 200));
+    EXPECT_EQ(renderWindow->GetWidth(), 640u);
+    EXPECT_EQ(renderWindow->GetHeight(), 480u);
+    KernelGameWndProc(KernelGamePlatformWindow(), wm::Size, platform::size_type::Minimized, 0);
+    EXPECT_EQ(renderWindow->GetWidth(), 640u);
 }
 
 int32_t g_hookAnswer = E_WPR_SYS_PROC;
@@ -199,6 +218,8 @@ TEST_F(WindowTest, SizeEventsCarryTheStartSizeInFullScreen) {
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0].wsize.client_width, 800);
     EXPECT_EQ(sizes[0].wsize.client_height, 600);
+    // The display's mode has the start size: the engine keeps drawing at it.
+    EXPECT_EQ(static_cast<OrvoRenderWindow*>(ORVO_GetMainRenderWindow())->GetWidth(), 800u);
 }
 
 TEST_F(WindowTest, TheHeadlessBackEndPresentsIntoTheGameWindow) {

@@ -4,6 +4,7 @@
 
 #include "engine/kernel/kernel/WindowFixture.h"
 #include "kernel/handler.h"
+#include "platform/KeyTable.h"
 #include "platform/Window.h"
 
 namespace kerneltest {
@@ -91,6 +92,18 @@ TEST_F(WindowTest, KeyCodesAndModifiersFollowTheKeyTable) {
         EXPECT_EQ(ORVO_GetKeyboardMod(), uint32_t(ORVO_MOD_NONE)) << modifier.scancode;
     }
     TakeEvents();
+}
+
+// A key's label is what the keyboard layout prints on the key at the code's place (the dummy
+// driver's layout is the US one); a code of no key has none.
+TEST_F(WindowTest, KeyLabelsAreTheLayoutsNamesOfTheKeysAtTheCodesPlaces) {
+    StartWindow();
+    const struct {
+        uint8_t dik;
+        const char* label;
+    } keys[] = {{0x2C, "Z"}, {0x2D, "X"},      {0x2E, "C"}, {0x2F, "V"},
+                {0x1E, "A"}, {0x01, "Escape"}, {0x54, ""}};
+    for (const auto& key : keys) EXPECT_EQ(platform::KeyLabelOfDik(key.dik), key.label) << int(key.dik);
 }
 
 TEST_F(WindowTest, AHeldKeyRepeatsAfterTheFirstIntervalThenEveryNext) {
