@@ -84,8 +84,15 @@ UPDATE mails SET sender_account =
 PRAGMA user_version = 2;
 )";
 
+// Version 3, from version 2: the matches in which a character was ranked best attacker, helper,
+// defender and player (none before).
+constexpr char kSchema3[] = R"(
+ALTER TABLE characters ADD COLUMN awards TEXT NOT NULL DEFAULT '0 0 0 0';
+PRAGMA user_version = 3;
+)";
+
 // The steps from a new file to each version.
-constexpr const char* kSteps[] = {kSchema1, kSchema2};
+constexpr const char* kSteps[] = {kSchema1, kSchema2, kSchema3};
 
 // Each table's statements: replace an owner's rows (erase, then insert each), and read all.
 struct TableSql {
@@ -99,8 +106,8 @@ struct TableSql {
 constexpr TableSql kTables[kDbTables] = {
     {"accounts", 6, "INSERT INTO accounts VALUES (?,?,?,?,?,?)", "DELETE FROM accounts WHERE name = ?",
      "SELECT * FROM accounts ORDER BY name"},
-    {"characters", 34,
-     "INSERT INTO characters VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    {"characters", 35,
+     "INSERT INTO characters VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "DELETE FROM characters WHERE id = ?", "SELECT * FROM characters ORDER BY id"},
     {"items", 15, "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "DELETE FROM items WHERE character = ?", "SELECT * FROM items ORDER BY character, seq"},

@@ -431,6 +431,9 @@ void ServerRooms::CountMatch(const Room& room, const MatchAwards& awards, std::a
         AddTo(c->info.goals, goals);
         AddTo(c->info.assists, assists);
         AddTo(c->info.grades[pay.grade], 1);
+        // The awards it was ranked first for, in the record's order of the status screen.
+        for (size_t award = 0; award < c->info.awards.size(); ++award)
+            if (awards.places[award][0] == slot) AddTo(c->info.awards[award], 1);
         static const char* const kOutcomes[3] = {"won", "lost", "drawn"};
         m_server.m_log.Line(
             "room %u: match %u %s by character %u: games %u, goals %u, assists %u, experience %u (+%u), "

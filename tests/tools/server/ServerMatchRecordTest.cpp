@@ -92,17 +92,29 @@ int16_t S16(const Bytes& b, size_t at) {
     return int16_t(platform::LoadU16LE(&b.at(at + 1) - 1));
 }
 
-// The character block's record of matches.
+// The character block's record of matches: with the awards it was ranked first for (best
+// attacker, helper, defender, player), which its status screen shows.
 struct Record {
     uint32_t games, wins, losses, draws, disconnects, goals, assists, experience, starPoints;
     std::array<uint32_t, 5> grades;
+    std::array<uint32_t, 4> awards;
 };
 Record RecordOf(const Bytes& block) {
     Record r{};
     if (block.size() != orvoserver::kCharacterBlockSize) return r;
-    r = {U32(block, 116), U32(block, 120), U32(block, 124), U32(block, 128), U32(block, 132),
-         U32(block, 144), U32(block, 148), U32(block, 216), U32(block, 104), {}};
+    r = {U32(block, 116),
+         U32(block, 120),
+         U32(block, 124),
+         U32(block, 128),
+         U32(block, 132),
+         U32(block, 144),
+         U32(block, 148),
+         U32(block, 216),
+         U32(block, 104),
+         {},
+         {}};
     for (size_t g = 0; g < 5; ++g) r.grades[g] = U32(block, 168 + 4 * g);
+    for (size_t a = 0; a < 4; ++a) r.awards[a] = U32(block, 152 + 4 * a);
     return r;
 }
 std::string Describe(const Record& r) {
@@ -112,6 +124,8 @@ std::string Describe(const Record& r) {
                        std::to_string(r.assists) + " experience " + std::to_string(r.experience) +
                        " star points " + std::to_string(r.starPoints) + " grades";
     for (uint32_t g : r.grades) text += " " + std::to_string(g);
+    text += " awards";
+    for (uint32_t a : r.awards) text += " " + std::to_string(a);
     return text;
 }
 
@@ -269,8 +283,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{22, 0, 1, 0}, {22, 0, 1, 0}, {22, 1, 1, 1}},
          false,
          true,
-         {13, 8, 0, 0, 0, 22, 5, 160, 450, {0, 0, 1, 0, 0}},
-         {31, 12, 0, 0, 0, 4, 10, 333, 450, {0, 0, 1, 0, 0}},
+         {13, 8, 0, 0, 0, 22, 5, 160, 450, {0, 0, 1, 0, 0}, {1, 0, 0, 1}},
+         {31, 12, 0, 0, 0, 4, 10, 333, 450, {0, 0, 1, 0, 0}, {0, 1, 0, 0}},
          {40, 3, 450, 300, 2},
          {33, 0, 450, 300, 2},
          "attacker 0 -1, helper 1 -1, defender -1 -1, player 0 1"},
@@ -279,8 +293,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{23, kComputer, 1, 0}, {23, kComputer, 1, 1}},
          false,
          true,
-         {13, 7, 1, 0, 0, 20, 5, 130, 100, {0, 0, 0, 0, 1}},
-         {31, 11, 1, 0, 0, 4, 9, 310, 100, {0, 0, 0, 0, 1}},
+         {13, 7, 1, 0, 0, 20, 5, 130, 100, {0, 0, 0, 0, 1}, {}},
+         {31, 11, 1, 0, 0, 4, 9, 310, 100, {0, 0, 0, 0, 1}, {}},
          {10, 0, 100, 100, 4},
          {10, 0, 100, 100, 4},
          "attacker 2 -1, helper 2 -1, defender -1 -1, player 2 -1"},
@@ -288,8 +302,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{22, 1, 0, 0}, {22, 0, 1, 0}},
          false,
          true,
-         {13, 7, 0, 1, 0, 21, 5, 145, 350, {0, 0, 0, 1, 0}},
-         {31, 11, 0, 1, 0, 4, 9, 320, 200, {0, 0, 0, 1, 0}},
+         {13, 7, 0, 1, 0, 21, 5, 145, 350, {0, 0, 0, 1, 0}, {1, 0, 0, 1}},
+         {31, 11, 0, 1, 0, 4, 9, 320, 200, {0, 0, 0, 1, 0}, {}},
          {25, 0, 350, 200, 3},
          {20, 0, 200, 200, 3},
          "attacker 0 -1, helper -1 -1, defender -1 -1, player 0 -1"},
@@ -301,8 +315,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{22, 0, 1, 0}, {22, 1, 1, 1}},
          true,
          true,
-         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
-         {30, 11, 0, 0, 1, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
+         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}, {}},
+         {30, 11, 0, 0, 1, 4, 9, 300, 0, {0, 0, 0, 0, 0}, {}},
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 4},
          "attacker 0 -1, helper -1 -1, defender -1 -1, player 0 -1",
@@ -311,8 +325,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {},
          false,
          false,
-         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
-         {30, 11, 0, 0, 0, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
+         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}, {}},
+         {30, 11, 0, 0, 0, 4, 9, 300, 0, {0, 0, 0, 0, 0}, {}},
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
          "attacker -1 -1, helper -1 -1, defender -1 -1, player -1 -1"},
@@ -416,8 +430,9 @@ TEST_F(ServerMatchRecord, TheNewNumbersComeBackAtTheNextLogOnAndOnTheCards) {
     ASSERT_TRUE(Pump([&] { return server->Server().SessionCount() == 1; }));
     ASSERT_NO_FATAL_FAILURE(LogOnKim());
     const Record kim = RecordOf(client->block);
-    // The win's 300 star points and the 150 of her goal's awards (best attacker and player).
-    EXPECT_EQ(Describe(kim), Describe({13, 8, 0, 0, 0, 21, 5, 155, 450, {0, 0, 1, 0, 0}}));
+    // The win's 300 star points and the 150 of her goal's awards (best attacker and player),
+    // which count among her awards.
+    EXPECT_EQ(Describe(kim), Describe({13, 8, 0, 0, 0, 21, 5, 155, 450, {0, 0, 1, 0, 0}, {1, 0, 0, 1}}));
 
     const size_t cards = client->calls.size();
     client->SendGetOnlinePlayerData(kKim);
