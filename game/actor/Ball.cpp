@@ -290,6 +290,7 @@ void CBall::ResetOnSpot() {
     OrvoNode* root = world != nullptr ? world->GetScreenEffectRoot() : nullptr;
     if (root == nullptr) return;
     CGameEffectNode* reset = new CGameEffectNode(OrvoString("eff_reset"), true);
+    reset->Rename(OrvoString("eff_reset"));
     reset->SetStrength(80.0f);
     const float w = SETTINGS != nullptr ? float(SETTINGS->m_ScreenWidth) : 0.0f;
     const float h = SETTINGS != nullptr ? float(SETTINGS->m_ScreenHeight) : 0.0f;

@@ -46,9 +46,11 @@ OrvoString SurfaceName(const OrvoTriColResData& hit) {
                : OrvoString();
 }
 
+// A screen effect's node is named after its effect, as every screen effect of the match is.
 void AddScreenEffect(OrvoNode* root, const char* name) {
     if (root == nullptr) return;
     CGameEffectNode* effect = new CGameEffectNode(OrvoString(name), true);
+    effect->Rename(OrvoString(name));
     effect->SetStrength(80.0f);
     const float w = SETTINGS != nullptr ? float(SETTINGS->m_ScreenWidth) : 0.0f;
     const float h = SETTINGS != nullptr ? float(SETTINGS->m_ScreenHeight) : 0.0f;

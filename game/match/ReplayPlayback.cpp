@@ -88,8 +88,11 @@ void CReplayPlayback::SimulateFrame(bool advance) {
         ORVO_Print("===DO SCENE UPDATE===, %d\n", GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
     UpdateScene(mode, advance);
     if (GAMECLIENT != nullptr) GAMECLIENT->StepMatchTasks(advance);
-    if (advance && mode != nullptr) mode->Commands().DispatchRecordedCommands();
+    // The frame's hash first, then its commands: in a live match the lockstep hands a frame's
+    // commands over after its hash was printed (before the next frame's step), so a command
+    // queued on a player counts in the next frame's hash on every peer and in every replay.
     if (advance && GAMECLIENT != nullptr) MatchHash_PrintFrame(GAMECLIENT, GAMECLIENT->m_FrameIndex);
+    if (advance && mode != nullptr) mode->Commands().DispatchRecordedCommands();
     EnableRoot(mode, 0, false);
 }
 

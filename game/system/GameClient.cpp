@@ -277,8 +277,10 @@ void CGameClient::OnFrameUpdate() {
     m_pHooks->UpdateCurrentScene(1.0f / float(LogicRate()));
     m_SceneFrameSteps = true;
     StepMatchTasks(m_LogicFrameAvailable);
-    if (replay) m_pHooks->ModeDispatchRecordedCommands(CurrentModeType());
+    // A live frame's commands reach the players after its hash (the lockstep dispatches them
+    // before the next step): a replay hands its recorded ones over in the same order.
     if (m_LogicFrameAvailable) MatchHash_PrintFrame(this, m_FrameIndex);
+    if (replay) m_pHooks->ModeDispatchRecordedCommands(CurrentModeType());
 }
 
 void CGameClient::OnFrameSpeedUp() {

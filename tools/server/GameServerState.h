@@ -228,12 +228,23 @@ struct MatchState {
     std::map<std::array<uint32_t, 4>, Report> reports;
     // Each player's counts as its statistics events report them, by entry (a human's room slot,
     // a computer player's id), in the result record's order: goals, assists, special moves,
-    // passes, steals, pushes and items; with the entry's side.
+    // passes, steals, pushes and items used; with the entry's side.
     struct PlayerCounts {
         int side = 0;
         std::array<uint16_t, 7> counts{};
     };
     std::map<uint32_t, PlayerCounts> counts;
+    // Each room slot's character at the start (0 none), the objects it carried in, in the order
+    // of its item slots (0 none), and how many of them its uses have taken: the match hands a
+    // player its carried items first and every use takes the first one held, so the n-th item
+    // a human used is its n-th carried object. Kept when the human leaves, for its uses the
+    // others' games tell of after it went.
+    std::array<uint32_t, 6> characters{};
+    // Each room slot's side at the start (its seat's parity; -1 none): a leaver's events that
+    // the others' games tell of after it went are still its side's.
+    std::array<int8_t, 6> sides{{-1, -1, -1, -1, -1, -1}};
+    std::array<std::array<uint32_t, kCarriedItems>, 6> carried{};
+    std::array<uint16_t, 6> taken{};
     // Frames received from each player and not relayed yet: a frame is its marker and the
     // records that follow it.
     std::array<std::deque<std::vector<uint8_t>>, 6> frames;

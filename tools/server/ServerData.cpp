@@ -259,12 +259,14 @@ bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
         return false;
     if (uint64_t(c.wins) + c.losses + c.draws > c.games)
         return r.Fail(n, "'wins', 'losses' and 'draws' are more than 'games'");
-    std::vector<uint32_t> outfit, grades;
+    std::vector<uint32_t> outfit, grades, awards;
     if (!r.Numbers(n, "outfit", 0, 99999, kEquipSlots, outfit) ||
-        !r.Numbers(n, "grades", 0, INT32_MAX, c.grades.size(), grades))
+        !r.Numbers(n, "grades", 0, INT32_MAX, c.grades.size(), grades) ||
+        !r.Numbers(n, "awards", 0, INT32_MAX, c.awards.size(), awards))
         return false;
     std::copy(outfit.begin(), outfit.end(), c.outfit.begin());
     std::copy(grades.begin(), grades.end(), c.grades.begin());
+    std::copy(awards.begin(), awards.end(), c.awards.begin());
     Reader::Text(n, "birthday", c.birthday);
     if (c.birthday.size() > 31) return r.Fail(n, "'birthday' is longer than 31 bytes");
     return ReadItemsOfCharacter(r, n, c) && ReadProgressOfCharacter(r, n, c);

@@ -8,7 +8,7 @@
 //                  sex="1" birthday="2001-04-01" starPoints="0" stars="3" emptyStars="2"
 //                  experience="0" member="0" [comment="..."] [games="0"] [wins="0"] [losses="0"]
 //                  [draws="0"] [goals="0"] [assists="0"] [disconnects="0"] [grades="0 0 0 0 0"]
-//                  [manner="0"]
+//                  [awards="0 0 0 0"] [manner="0"]
 //                  [friendMode="0"] [freeQuests="0"] [doubleRewards="0"] [role="1"]
 //                  [privilege="1"] [outfit="11000 12000 ..."]><item id="10000"
 //                  [count="1"] [tab="0"] [position="100"] [bonus="11 22"]/>...
@@ -16,8 +16,9 @@
 //                  mode)... <quest id="1" wins="2"/>...</character>... (at most 3)</account>...
 //                  </accounts> (item positions below 100 are worn slots, and 17 to 19 of tab 15
 //                  quick slots; an outfit is the item each equipment slot shows where nothing is
-//                  worn, 0 for none; grades the matches graded S, A, B, C and D; role 1 attacker,
-//                  2 helper, 3 defender)
+//                  worn, 0 for none; grades the matches graded S, A, B, C and D; awards the
+//                  matches in which it was best attacker, helper, defender and player; role 1
+//                  attacker, 2 helper, 3 defender)
 //   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"] [days="30"]><price
 //                  kind="2" amount="40"/>... <repair kind="2" amount="20" days="7"/>...</item>...
 //                  <bonus id="11" plus="1"/>...</items>  (price kinds: 0 star points, 1 stars, 2
@@ -182,6 +183,8 @@ struct CharacterInfo {
     // The match record its player card and status show.
     uint32_t games = 0, wins = 0, losses = 0, draws = 0, goals = 0, assists = 0, disconnects = 0;
     std::array<uint32_t, 5> grades{};  // the matches graded S, A, B, C and D
+    // The matches in which it was ranked best attacker, helper, defender and player.
+    std::array<uint32_t, 4> awards{};
     int32_t manner = 0;
     uint8_t role = 0;       // 0 none, 1 attacker, 2 helper, 3 defender
     uint8_t privilege = 0;  // may join a lobby that is full

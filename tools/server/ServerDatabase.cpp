@@ -84,8 +84,15 @@ UPDATE mails SET sender_account =
 PRAGMA user_version = 2;
 )";
 
+// Version 3, from version 2: the matches in which a character was ranked best attacker, helper,
+// defender and player (none before).
+constexpr char kSchema3[] = R"(
+ALTER TABLE characters ADD COLUMN awards TEXT NOT NULL DEFAULT '0 0 0 0';
+PRAGMA user_version = 3;
+)";
+
 // The steps from a new file to each version.
-constexpr const char* kSteps[] = {kSchema1, kSchema2};
+constexpr const char* kSteps[] = {kSchema1, kSchema2, kSchema3};
 
 // Each table: its name, its columns, the column that tells an owner's rows apart (the second)
 // or none where an owner has one row, and the statements made from them.
@@ -98,7 +105,7 @@ struct TableSql {
 
 constexpr TableSql kTables[kDbTables] = {
     {"accounts", 6, "name", nullptr},
-    {"characters", 34, "id", nullptr},
+    {"characters", 35, "id", nullptr},
     {"items", 15, "character", "seq"},
     {"missions", 3, "character", "mission"},
     {"quests", 3, "character", "quest"},

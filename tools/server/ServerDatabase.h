@@ -137,7 +137,7 @@ const char* DbTableName(DbTableId table);
 
 class ServerDatabase {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens (or creates) the file. Null, with the reason, when it cannot be opened, is locked by
     // another server, is not a database of this schema or is damaged.

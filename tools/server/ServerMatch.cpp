@@ -147,6 +147,9 @@ void AddTo(uint32_t& count, uint64_t amount) {
     count = uint32_t(std::min<uint64_t>(uint64_t(count) + amount, INT32_MAX));
 }
 
+// The place of the items used among a player's counts (AwardEntry's order).
+constexpr size_t kItemsUsed = 6;
+
 }  // namespace
 
 void ServerRooms::TryStartMatch(Room& room) {
@@ -169,8 +172,21 @@ void ServerRooms::TryStartMatch(Room& room) {
     match.phase = MatchState::Loading;
     match.seed = m_server.m_random();
     match.number = ++m_matchCount;
-    for (const Seat& seat : room.seats)
-        if (seat.slot >= 0) match.playing[seat.slot] = true;
+    for (int seat = 0; seat < 6; ++seat) {
+        const int slot = room.seats[size_t(seat)].slot;
+        if (slot < 0) continue;
+        match.playing[size_t(slot)] = true;
+        match.sides[size_t(slot)] = int8_t(seat % 2);
+    }
+    // What each human takes into the match: the carried items of the record the room holds of it.
+    for (int slot = 0; slot < 6; ++slot) {
+        const Session* s = room.members[size_t(slot)];
+        if (!match.playing[size_t(slot)] || !s || !s->character) continue;
+        match.characters[size_t(slot)] = s->character->info.id;
+        for (const ItemObject& object : s->character->items)
+            if (IsCarriedSlot(object.tab, object.position))
+                match.carried[size_t(slot)][size_t(object.position - kFirstCarriedSlot)] = object.objectId;
+    }
     room.status = 2;
     m_server.m_log.Line("room %u: match %u starts with %d players, seed %u", unsigned(room.number),
                         match.number, players, match.seed);
@@ -228,6 +244,9 @@ void ServerRooms::FinishMatch(Room& room) {
     const MatchAwards awards = AwardsOf(entries);
     std::array<MatchPay, 6> pays{};
     CountMatch(room, awards, pays);
+    // Every human who started it, those who left too.
+    std::array<bool, 6> usedItems{};
+    for (int slot = 0; slot < 6; ++slot) usedItems[size_t(slot)] = TakeUsedItems(room, slot);
     std::vector<uint8_t> end;
     AppendFields(end, KOGLists::kControlEnd, {I(KOGLists::kKindEnd), I(0)});
     const size_t result = end.size();
@@ -238,6 +257,8 @@ void ServerRooms::FinishMatch(Room& room) {
     TellMatchPay(room, pays, true);
     ForPlayers(room, [&](int, Session& s) { SendControl(s, end); });
     TellMatchPay(room, pays, false);
+    for (int slot = 0; slot < 6; ++slot)
+        if (usedItems[size_t(slot)]) TellItemsTaken(room, slot);
     m_server.m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
     for (const auto& [entry, player] : room.match.counts)
         m_server.m_log.Line("room %u: match %u entry %u: goals %u assists %u passes %u steals %u",
@@ -269,6 +290,8 @@ void ServerRooms::DropFromMatch(Room& room, int slot) {
         match.left = true;
         // The events the leaver's game had not reported yet count once the others agree.
         for (auto& [key, report] : match.reports) CountAgreed(room, key);
+        // What the leaver used of its items so far is gone with it (the rest at the end).
+        if (TakeUsedItems(room, slot)) TellItemsTaken(room, slot);
     }
     if (std::none_of(match.playing.begin(), match.playing.end(), [](bool p) { return p; })) {
         room.match = MatchState{};
@@ -428,8 +451,11 @@ void ServerRooms::CountMatch(const Room& room, const MatchAwards& awards, std::a
         pay.levelUp = level > LevelOf(before) ? level : 0;
         pay.outcomeStarPoints = int32_t(rewards.starPoints[pay.outcome]);
         pay.starPoints = pay.outcomeStarPoints + AwardStarPoints(room, awards, seat);
+        // The awards it was ranked first for, in the record's order of the status screen.
+        std::array<bool, 4> first{};
+        for (size_t award = 0; award < first.size(); ++award) first[award] = awards.places[award][0] == slot;
         // The match was played: its record is the character's whatever the store says.
-        m_server.KeepFact(*c, [pay, goals, assists](CharacterState& played) {
+        m_server.KeepFact(*c, [pay, goals, assists, first](CharacterState& played) {
             AddTo(played.info.experience, pay.experience);
             AddStarPoints(played, pay.starPoints);
             AddTo(played.info.games, 1);
@@ -440,6 +466,8 @@ void ServerRooms::CountMatch(const Room& room, const MatchAwards& awards, std::a
             AddTo(played.info.goals, goals);
             AddTo(played.info.assists, assists);
             AddTo(played.info.grades[pay.grade], 1);
+            for (size_t award = 0; award < played.info.awards.size() && award < first.size(); ++award)
+                if (first[award]) AddTo(played.info.awards[award], 1);
         });
         static const char* const kOutcomes[3] = {"won", "lost", "drawn"};
         m_server.m_log.Line(
@@ -478,6 +506,52 @@ void ServerRooms::TellMatchPay(const Room& room, const std::array<MatchPay, 6>& 
             m_server.Send(*s->client, 0x8061, {I(c.info.id), I(pays[slot].starPoints)});
         m_server.Send(*s->client, 0x807D, {I(c.info.id), I(pays[slot].experience), I(c.info.experience)});
     }
+}
+
+// The items a human used in a room match leave its character: one piece of each object it
+// carried in, in the order of its item slots, as many as the uses the humans' games agreed on
+// (the result's items used), never more than it carried. A carried object that is no longer
+// the character's is not looked for elsewhere. Each use is taken once, whether the human left
+// or played to the end. True when an object changed.
+bool ServerRooms::TakeUsedItems(Room& room, int slot) {
+    MatchState& match = room.match;
+    CharacterState* character = match.characters[size_t(slot)] != 0
+                                    ? m_server.FindCharacter(match.characters[size_t(slot)])
+                                    : nullptr;
+    if (match.phase != MatchState::Running || !CountsInRecords(room) || !character) return false;
+    const auto counts = match.counts.find(uint32_t(slot));
+    const uint16_t used = counts != match.counts.end() ? counts->second.counts[kItemsUsed] : 0;
+    CharacterState& c = *character;
+    bool changed = false;
+    for (uint32_t& objectId : match.carried[size_t(slot)]) {
+        if (match.taken[size_t(slot)] >= used) break;
+        if (objectId == 0) continue;
+        ++match.taken[size_t(slot)];
+        const auto object = std::find_if(c.items.begin(), c.items.end(),
+                                         [&](const ItemObject& o) { return o.objectId == objectId; });
+        objectId = 0;
+        if (object == c.items.end()) continue;
+        m_server.m_log.Line("room %u: match %u: character %u used object %u (item %u), %u left",
+                            unsigned(room.number), match.number, c.info.id, object->objectId, object->item,
+                            unsigned(object->count > 1 ? object->count - 1 : 0));
+        if (object->count <= 1)
+            c.items.erase(object);
+        else
+            --object->count;
+        changed = true;
+    }
+    if (changed) m_server.Keep(c);
+    return changed;
+}
+
+// The player's items as they are now, when it is on line; and when it played to the end, its
+// record to its room, whose match record of it carries what its item slots hold.
+void ServerRooms::TellItemsTaken(Room& room, int slot) {
+    CharacterState* c = m_server.FindCharacter(room.match.characters[size_t(slot)]);
+    Session* s = c && c->account ? c->account->session : nullptr;
+    if (!s || !s->client || s->client->closing || s->character != c) return;
+    m_server.SendItemList(*s->client, *c);
+    if (s->room == &room && s->slot == slot && room.match.playing[size_t(slot)]) SendPlayerUpdate(*s);
 }
 
 void ServerRooms::CountLeftMatch(Room& room, int slot) {

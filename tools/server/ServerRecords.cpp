@@ -38,6 +38,7 @@ enum : size_t {
     kDisconnects = 4,
     kGoals = 7,
     kAssists = 8,
+    kAwards = 9,   // best attacker, then helper, defender and player
     kGradeS = 13,  // then A, B, C and D
 };
 
@@ -59,6 +60,7 @@ std::array<int32_t, kStatistics> Statistics(const CharacterInfo& c) {
     s[kDisconnects] = int32_t(c.disconnects);
     s[kGoals] = int32_t(c.goals);
     s[kAssists] = int32_t(c.assists);
+    for (size_t a = 0; a < c.awards.size(); ++a) s[kAwards + a] = int32_t(c.awards[a]);
     for (size_t g = 0; g < c.grades.size(); ++g) s[kGradeS + g] = int32_t(c.grades[g]);
     return s;
 }

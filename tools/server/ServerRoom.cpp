@@ -58,9 +58,11 @@ uint32_t U32At(const uint8_t* data) {
     return uint32_t(data[0] | data[1] << 8 | data[2] << 16) | uint32_t(data[3]) << 24;
 }
 
-// The side (seat parity) of a statistics record's player: a seated human by its room slot, a
-// computer player of a co-op room by its id; -1 for nobody of the room.
+// The side (seat parity) of a statistics record's player: a human of the match by its room slot
+// (the seat it started on, also once it has left), a computer player of a co-op room by its
+// id; -1 for nobody of the room.
 int StatSide(const GameServer::Room& room, uint32_t entry) {
+    if (entry < room.match.sides.size() && room.match.sides[entry] >= 0) return room.match.sides[entry];
     for (int seat = 0; seat < 6; ++seat)
         if (room.seats[seat].slot >= 0 && uint32_t(room.seats[seat].slot) == entry) return seat % 2;
     if (!IsCoopMode(room.roomMode)) return -1;
@@ -125,8 +127,8 @@ void ServerRooms::CountEvent(Room& room, uint32_t entry, uint32_t value, uint16_
     if (kind == 0 && uint32_t(match.goals[0]) + match.goals[1] >= seconds / kSecondsPerGoal)
         return beyond("goals");
     // The kinds the result counts: a goal (not an own goal), an assist, a pass, a ball won, a
-    // push, a special move and an item picked up.
-    static const int kCountOf[10] = {0, 1, 3, 4, 5, -1, 2, -1, -1, 6};
+    // push, an item used and a special move.
+    static const int kCountOf[10] = {0, 1, 3, 4, 5, 6, 2, -1, -1, -1};
     const int counted = kind < 10 ? kCountOf[kind] : -1;
     if (counted >= 0 && !(kind == 0 && own)) {
         MatchState::PlayerCounts& player = match.counts[entry];

@@ -76,6 +76,10 @@ public:
     int32_t AwardStarPoints(const Room& room, const MatchAwards& awards, int seat) const;
     void TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult);
     void CountLeftMatch(Room& room, int slot);
+    // What a human used of the items it carried into a room match leaves its character (true
+    // when anything did); the player hears of its items and its room of its record.
+    bool TakeUsedItems(Room& room, int slot);
+    void TellItemsTaken(Room& room, int slot);
     // A statistics event as the game of `sender` reports it; each one counts once every human
     // still playing has reported it, within what the match's time allows.
     void ReportStat(Room& room, int sender, const uint8_t* data);

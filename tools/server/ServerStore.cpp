@@ -405,7 +405,7 @@ void CharacterColumns(Codec& c, State& s, Name& account, Slot& slot) {
     c.Int(i.draws).Int(i.goals).Int(i.assists).Int(i.disconnects).Numbers(i.grades).Int(i.manner).Int(i.role);
     c.Int(i.privilege).Numbers(i.outfit).Int(i.friendMode).Int(s.freeQuests).Int(s.doubleRewards).Int(i.club);
     c.Numbers(s.attributes).Numbers(s.training).Numbers(s.bonusLevels).Real(s.bonusExpiry).Int(s.clubValue);
-    c.Int(s.showUniform);
+    c.Int(s.showUniform).Numbers(i.awards);
 }
 
 template <class Codec, class Object>

@@ -65,6 +65,8 @@ int CStageMessage::OnKeyUp(ORVO_UEvent* event) {
 }
 
 void CStageMessage::OnGameStart() {
+    // The box closes, a terminal one too: what it said is over, and the next box is ordinary.
+    m_bQuitOnOk = false;
     if (GuiView() == nullptr) return;
     GuiView()->CloseStage(STAGE_MESSAGE);
 }

@@ -33,7 +33,8 @@ public:
     // the text's font.
     void SetTextA(const char* text, const char* font) override;
     void SetText(const std::u16string& text, const char* font) override;
-    // Set by the terminal openers after the text; nothing clears it.
+    // Set by the terminal openers after the text; cleared only when a match start closes the
+    // box, so that a later ordinary box closes on OK instead of ending the game.
     void SetQuitOnOk(bool quit) override { m_bQuitOnOk = m_bQuitOnOk || quit; }
     bool QuitsOnOk() const override { return m_bQuitOnOk; }
     void OnOk();

@@ -21,6 +21,7 @@
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/OptionPages.h"
 #include "gui/shared/StageBase.h"
+#include "gui/shared/StageKit.h"
 #include "kernel/event.h"
 #include "kernel/ime.h"
 #include "system/GameClient.h"
@@ -258,6 +259,31 @@ TEST_F(GuiStateTest, TheLostConnectionNoticeIsATerminalBoxShownOncePerRaising) {
         Frame();
         EXPECT_TRUE(box->m_strText.empty()) << "once per raising";
     }
+}
+
+// A terminal box that a match start closed has said its last: the next box is an ordinary
+// one, whose OK closes it and leaves the game running.
+TEST_F(GuiStateTest, AnOrdinaryBoxAfterATerminalOneAMatchStartClosedDoesNotEndTheGame) {
+    auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    ASSERT_NE(box, nullptr);
+    int quits = 0;
+    stagekit::SetQuitHandler([&] { ++quits; });
+    GUIState()->ShowMessageLocked(u"You are disconnected from server.", nullptr);
+    ASSERT_TRUE(GUIState()->TerminalMessageShown());
+    GUIState()->NotifyGameStart();
+    EXPECT_FALSE(GUIState()->IsStageActive(STAGE_MESSAGE)) << "a match start closes it";
+    GUIState()->ShowMessage(u"The room is full.", nullptr);
+    ASSERT_TRUE(GUIState()->IsStageActive(STAGE_MESSAGE));
+    EXPECT_EQ(box->m_strText, u"The room is full.") << "an ordinary box may open again";
+    EXPECT_FALSE(GUIState()->TerminalMessageShown());
+    box->OnOk();
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(GUIState()->IsStageActive(STAGE_MESSAGE)) << "its OK closed it";
+    // A terminal box still ends the game on OK.
+    GUIState()->ShowMessageLocked(u"You are disconnected from server.", nullptr);
+    box->OnOk();
+    EXPECT_EQ(quits, 1);
+    stagekit::SetQuitHandler(nullptr);
 }
 
 TEST_F(GuiStateTest, MessageBoxesClearTheWaitsAndTheEntryClearsTheLowBits) {

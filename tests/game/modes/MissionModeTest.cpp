@@ -470,6 +470,38 @@ protected:
     }
 };
 
+// A process of several effects keeps each under the world root; one that its scene takes along
+// first is forgotten alone, and the next process's effects take the place of those left.
+TEST_F(MissionStage, AProcessOfSeveralEffectsKeepsEachAndForgetsOneItsSceneTookAlong) {
+    OrvoNode* world = m_pMode->Scene().m_pWorldRoot;
+    ASSERT_NE(world, nullptr);
+    auto process = [](std::initializer_list<const char*> names) {
+        MissionProcessInfo info;
+        float x = 0.0f;
+        for (const char* name : names) {
+            MissionEffectInfo effect;
+            effect.Name = OrvoString(name);
+            effect.Translate = OrvoVec3(x += 2.0f, 0.0f, 4.0f);
+            info.Effects.push_back(effect);
+        }
+        return info;
+    };
+    const unsigned before = world->GetChildNum();
+    m_pMode->MissionActors().SetUpEffects(process({"eff_mouse_point", "eff_item_start", "eff_get_an_item"}));
+    ASSERT_EQ(world->GetChildNum(), before + 3);
+    EXPECT_EQ(m_pMode->MissionActors().GetOwnedEffectCount(), 3u);
+    // The first one goes with its tree before the process ends.
+    delete world->GetChild(before);
+    EXPECT_EQ(m_pMode->MissionActors().GetOwnedEffectCount(), 2u);
+    EXPECT_EQ(world->GetChildNum(), before + 2);
+    m_pMode->MissionActors().SetUpEffects(process({"eff_item_show", "eff_mouse_point"}));
+    EXPECT_EQ(m_pMode->MissionActors().GetOwnedEffectCount(), 2u);
+    EXPECT_EQ(world->GetChildNum(), before + 2) << "the earlier process's effects went";
+    m_pMode->MissionActors().DeleteOwnedEffects();
+    EXPECT_EQ(m_pMode->MissionActors().GetOwnedEffectCount(), 0u);
+    EXPECT_EQ(world->GetChildNum(), before);
+}
+
 TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsItBack) {
     SYSTEMINFO->m_Account.m_SelectedChar = 0;
     CMatchPlayer* local = m_pMode->GetLocalPlayer();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Object/OrvoEffectNode.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
@@ -901,6 +902,29 @@ TEST_F(ModeStage, AGoalRaisesTheScorersScoreAndWaitsForTheKickOff) {
         }
         m_pMode.reset();
         GAMECLIENT->RemoveAllMatchTasks();
+    }
+}
+
+// A ball that crosses a goal's line on the stage: the goal counts, and its two screen effects
+// play under nodes named after them, where a script finds them.
+TEST_F(ModeStage, ABallInTheGoalPlaysTheGoalsScreenEffectsUnderTheirNames) {
+    Build({0, 1});
+    CBall* ball = Actors().m_pBall;
+    ASSERT_NE(ball, nullptr);
+    const OrvoVec3 from(-19.7f, 1.0f, 0.0f), in(-20.3f, 1.0f, 0.0f);
+    ball->Identity();
+    ball->WTranslate(in);
+    ball->SetPhysicsPosition(in);
+    ball->m_Position = in;
+    ball->m_PrevPosition = from;
+    ball->CheckGoal(from);
+    ASSERT_TRUE(m_pMode->m_bGoalPending) << "the ball crossed the line";
+    for (const char* name : {"eff_goal", "eff_goal_line"}) {
+        const OrvoHierarchy* node = m_pMode->Scene().m_p2DEffectRoot->GetSubHierarchy(OrvoString(name));
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->GetParent(), m_pMode->Scene().m_p2DEffectRoot) << name;
+        EXPECT_NE(OrvoEffectNode::DynamicCast(const_cast<OrvoHierarchy*>(node)), nullptr) << name;
+        EXPECT_NE(m_pMode->Scene().m_pScene->GetSubHierarchy(OrvoString(name)), nullptr) << "in the scene";
     }
 }
 

@@ -204,7 +204,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 217; stages reached: character lobby menu roomlist room room roomlist "
+        Printed("script: ended at line 227; stages reached: character lobby menu roomlist room room roomlist "
                 "achievement replay replay roomlist status lobby; errors reported: "
                 "0; match "))
         << Output();
@@ -242,6 +242,11 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_EQ(scriptedpictures::SheetOf(Output(), "kick-off")["game_item_barbutton0_label"].image,
               "set:07001_image:07001");
     EXPECT_FALSE(Printed("carries no attributes")) << Output();
+    // She rang it by Ctrl: the bar is empty, and the bell is one fewer on the server (of her
+    // stack of twenty), which both games told of.
+    EXPECT_EQ(scriptedpictures::SheetOf(Output(), "item used")["game_item_barbutton0_label"].image, "-");
+    EXPECT_TRUE(demo.Logged("match 1: character 5001 used object")) << "the server took the bell";
+    EXPECT_TRUE(demo.Logged("(item 7001), 19 left"));
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
@@ -297,6 +302,21 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
             }
         }
         EXPECT_GT(named, 0) << "no award page named anybody";
+        // Her status screen counts the awards she won among those of her record (the demo's 4,
+        // 1, 0 and 2) when the match paid her.
+        const bool paid = demo.Logged("match 1 won by character 5001") ||
+                          demo.Logged("match 1 lost by character 5001") ||
+                          demo.Logged("match 1 drawn by character 5001");
+        const auto status = scriptedpictures::SheetOf(Output(), "status");
+        const char* const kRows[4] = {"attack", "assist", "defence", "player"};
+        const int kBefore[4] = {4, 1, 0, 2};
+        for (int award = 0; award < 4; ++award) {
+            const std::string box = std::string("gui_best_") + kRows[award] + "_games_former";
+            const int won = paid && places[award][0] == 0 ? 1 : 0;
+            EXPECT_EQ(status.count(box) != 0 ? status.at(box).text : "-",
+                      std::to_string(kBefore[award] + won))
+                << box;
+        }
         // The computer players' entries follow the humans' in the order of their ids.
         const std::map<int, int> goals = LoggedGoals(demo.lines, 1);
         std::map<int, int> goalsOfIndex;

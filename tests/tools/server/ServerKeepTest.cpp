@@ -542,9 +542,9 @@ TEST(ServerKeepRows, ADeletedCharacterLeavesNoRowThatNamesItAndItsIdIsNotGivenAg
 }
 
 // A world of this server's as a server of the first schema version kept it (written by this
-// one, then taken back: no quests under way, no set parts, no sender accounts); `rows` false
-// leaves its tables empty, as that server's first start left them when it was killed before
-// its world was written.
+// one, then taken back: no quests under way, no set parts, no sender accounts, no awards);
+// `rows` false leaves its tables empty, as that server's first start left them when it was
+// killed before its world was written.
 void WriteVersionOne(const std::string& path, bool rows) {
     {
         platform::ReportSilencer silencer;
@@ -559,6 +559,7 @@ void WriteVersionOne(const std::string& path, bool rows) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     std::string sql =
         "PRAGMA journal_mode = DELETE; DROP TABLE running_quests; ALTER TABLE items DROP COLUMN parts;"
+        " ALTER TABLE characters DROP COLUMN awards;"
         " ALTER TABLE mails DROP COLUMN parts; ALTER TABLE mails DROP COLUMN sender_account;"
         " PRAGMA user_version = 1;";
     if (!rows)
@@ -581,7 +582,7 @@ TEST(ServerKeepRows, AnOlderFileIsBroughtToThisVersionAndOneWithoutAWorldIsWritt
     platform::ReportSilencer silencer;
     {
         orvotest::HostileServer server("", {}, kept);
-        EXPECT_TRUE(server.Logged("brought from schema version 1 to 2"));
+        EXPECT_TRUE(server.Logged("brought from schema version 1 to 3"));
         EXPECT_TRUE(server.Logged("3 accounts, 3 characters read"));
     }
     const auto tables = AllRows(kept);
@@ -663,7 +664,7 @@ TEST_F(ServerKeep, ADatabaseItCannotReadStopsItAndStaysAsItIs) {
     } cases[] = {
         {"in use", "world.db", "is in use by another server"},
         {"not a database", "note.db", "file is not a database; it is left as it is"},
-        {"another version", "older.db", "is of schema version 7, not 2 that this server keeps"},
+        {"another version", "older.db", "is of schema version 7, not 3 that this server keeps"},
         {"another program's tables", "strange.db",
          "says it is of schema version 1 but does not hold this server's tables; it is left as it is"},
         {"a damaged row", "damaged.db",

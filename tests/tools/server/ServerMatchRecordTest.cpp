@@ -62,6 +62,19 @@ public:
         if (records) members.assign(records, records + size_t(count) * kMemberRecordSize);
         KOGRecordingClient::OnGuildMemberList(club, count, records);
     }
+    // The character's item objects of the last list: "item x count at position" each.
+    void OnGameAddCharItemObjectBegin(uint32_t charId) override {
+        items.clear();
+        KOGRecordingClient::OnGameAddCharItemObjectBegin(charId);
+    }
+    void OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) override {
+        if (object)
+            items.push_back(std::to_string(platform::LoadU32LE(object->bytes + 4)) + " x" +
+                            std::to_string(platform::LoadU16LE(object->bytes + 12)) + " at " +
+                            std::to_string(int16_t(platform::LoadU16LE(object->bytes + 20))));
+        KOGRecordingClient::OnGameAddCharItemObject(charId, object);
+    }
+    std::vector<std::string> items;
     // The position of the first call of that name after `from`; calls.size() for none.
     size_t Index(const std::string& name, size_t from) const {
         for (size_t i = from; i < calls.size(); ++i)
@@ -94,17 +107,53 @@ int16_t S16(const Bytes& b, size_t at) {
     return int16_t(platform::LoadU16LE(&b.at(at + 1) - 1));
 }
 
-// The character block's record of matches.
+// The objects of an item list (message 0x3023) as "item xcount at position".
+std::vector<std::string> ItemsOfList(const Bytes& body) {
+    std::vector<std::string> items;
+    if (body.size() < 16) return items;
+    const uint32_t count = platform::LoadU32LE(&body[8]);
+    size_t at = 16;
+    for (uint32_t i = 0; i < count && at + 144 <= body.size(); ++i) {
+        items.push_back(std::to_string(platform::LoadU32LE(&body[at + 4])) + " x" +
+                        std::to_string(platform::LoadU16LE(&body[at + 12])) + " at " +
+                        std::to_string(int16_t(platform::LoadU16LE(&body[at + 20]))));
+        at += 144 + 2 * size_t(body[at + 137]);
+    }
+    return items;
+}
+
+// Of those, the objects in the item slots 17 to 19.
+std::vector<std::string> Carried(const std::vector<std::string>& items) {
+    std::vector<std::string> carried;
+    for (const std::string& item : items)
+        for (const char* slot : {" at 17", " at 18", " at 19"})
+            if (item.size() > 6 && item.compare(item.size() - 6, 6, slot) == 0) carried.push_back(item);
+    return carried;
+}
+
+// The character block's record of matches: with the awards it was ranked first for (best
+// attacker, helper, defender, player), which its status screen shows.
 struct Record {
     uint32_t games, wins, losses, draws, disconnects, goals, assists, experience, starPoints;
     std::array<uint32_t, 5> grades;
+    std::array<uint32_t, 4> awards;
 };
 Record RecordOf(const Bytes& block) {
     Record r{};
     if (block.size() != orvoserver::kCharacterBlockSize) return r;
-    r = {U32(block, 116), U32(block, 120), U32(block, 124), U32(block, 128), U32(block, 132),
-         U32(block, 144), U32(block, 148), U32(block, 216), U32(block, 104), {}};
+    r = {U32(block, 116),
+         U32(block, 120),
+         U32(block, 124),
+         U32(block, 128),
+         U32(block, 132),
+         U32(block, 144),
+         U32(block, 148),
+         U32(block, 216),
+         U32(block, 104),
+         {},
+         {}};
     for (size_t g = 0; g < 5; ++g) r.grades[g] = U32(block, 168 + 4 * g);
+    for (size_t a = 0; a < 4; ++a) r.awards[a] = U32(block, 152 + 4 * a);
     return r;
 }
 std::string Describe(const Record& r) {
@@ -114,6 +163,8 @@ std::string Describe(const Record& r) {
                        std::to_string(r.assists) + " experience " + std::to_string(r.experience) +
                        " star points " + std::to_string(r.starPoints) + " grades";
     for (uint32_t g : r.grades) text += " " + std::to_string(g);
+    text += " awards";
+    for (uint32_t a : r.awards) text += " " + std::to_string(a);
     return text;
 }
 
@@ -159,6 +210,12 @@ struct ServerMatchRecord : ::testing::Test {
         size_t n = 0;
         for (const orvotest::Message& m : lee->received) n += m.id == id;
         return n;
+    }
+    Bytes LastReceived(uint16_t id) const {
+        Bytes body;
+        for (const orvotest::Message& m : lee->received)
+            if (m.id == id) body = m.body;
+        return body;
     }
 
     void LogOnKim() {
@@ -271,8 +328,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{22, 0, 1, 0}, {22, 0, 1, 0}, {22, 1, 1, 1}},
          false,
          true,
-         {13, 8, 0, 0, 0, 22, 5, 160, 450, {0, 0, 1, 0, 0}},
-         {31, 12, 0, 0, 0, 4, 10, 333, 450, {0, 0, 1, 0, 0}},
+         {13, 8, 0, 0, 0, 22, 5, 160, 450, {0, 0, 1, 0, 0}, {1, 0, 0, 1}},
+         {31, 12, 0, 0, 0, 4, 10, 333, 450, {0, 0, 1, 0, 0}, {0, 1, 0, 0}},
          {40, 3, 450, 300, 2},
          {33, 0, 450, 300, 2},
          "attacker 0 -1, helper 1 -1, defender -1 -1, player 0 1"},
@@ -281,8 +338,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{23, kComputer, 1, 0}, {23, kComputer, 1, 1}},
          false,
          true,
-         {13, 7, 1, 0, 0, 20, 5, 130, 100, {0, 0, 0, 0, 1}},
-         {31, 11, 1, 0, 0, 4, 9, 310, 100, {0, 0, 0, 0, 1}},
+         {13, 7, 1, 0, 0, 20, 5, 130, 100, {0, 0, 0, 0, 1}, {}},
+         {31, 11, 1, 0, 0, 4, 9, 310, 100, {0, 0, 0, 0, 1}, {}},
          {10, 0, 100, 100, 4},
          {10, 0, 100, 100, 4},
          "attacker 2 -1, helper 2 -1, defender -1 -1, player 2 -1"},
@@ -290,8 +347,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{22, 1, 0, 0}, {22, 0, 1, 0}},
          false,
          true,
-         {13, 7, 0, 1, 0, 21, 5, 145, 350, {0, 0, 0, 1, 0}},
-         {31, 11, 0, 1, 0, 4, 9, 320, 200, {0, 0, 0, 1, 0}},
+         {13, 7, 0, 1, 0, 21, 5, 145, 350, {0, 0, 0, 1, 0}, {1, 0, 0, 1}},
+         {31, 11, 0, 1, 0, 4, 9, 320, 200, {0, 0, 0, 1, 0}, {}},
          {25, 0, 350, 200, 3},
          {20, 0, 200, 200, 3},
          "attacker 0 -1, helper -1 -1, defender -1 -1, player 0 -1"},
@@ -303,8 +360,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {{22, 0, 1, 0}, {22, 1, 1, 1}},
          true,
          true,
-         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
-         {30, 11, 0, 0, 1, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
+         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}, {}},
+         {30, 11, 0, 0, 1, 4, 9, 300, 0, {0, 0, 0, 0, 0}, {}},
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 4},
          "attacker 0 -1, helper -1 -1, defender -1 -1, player 0 -1",
@@ -313,8 +370,8 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {},
          false,
          false,
-         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
-         {30, 11, 0, 0, 0, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
+         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}, {}},
+         {30, 11, 0, 0, 0, 4, 9, 300, 0, {0, 0, 0, 0, 0}, {}},
          {0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0},
          "attacker -1 -1, helper -1 -1, defender -1 -1, player -1 -1"},
@@ -405,6 +462,118 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
     }
 }
 
+// What a human used of the items it carried in from its item slots leaves it: the n-th item it
+// used is its n-th carried object (the match hands them out first, in the order of the slots,
+// and a use takes the first one held), one piece of it, and only uses that both games told of,
+// never more than it carried. Kim carries two bells in her first slot and a whistle in her
+// second, Lee a whistle in his first; each hears of its items after the result (a leaver when
+// it leaves), and the room of its record.
+TEST_F(ServerMatchRecord, WhatAHumanUsedOfItsCarriedItemsLeavesItInTheOrderOfItsSlots) {
+    const struct Case {
+        const char* name;
+        int kimUses, leeUses;
+        bool kimAlone;  // only Kim's game tells of her uses
+        bool leeLeaves;
+        std::vector<std::string> kim, lee;  // their item slots' objects after the match
+    } cases[] = {
+        {"nothing used", 0, 0, false, false, {"7001 x2 at 17", "7000 x1 at 18"}, {"7000 x1 at 17"}},
+        {"one use each: a bell of Kim's stack, Lee's whistle",
+         1,
+         1,
+         false,
+         false,
+         {"7001 x1 at 17", "7000 x1 at 18"},
+         {}},
+        {"three uses of Kim's: one piece of each of her two slots, nothing more",
+         3,
+         0,
+         false,
+         false,
+         {"7001 x1 at 17"},
+         {"7000 x1 at 17"}},
+        {"a use only Kim's game tells of takes nothing",
+         1,
+         0,
+         true,
+         false,
+         {"7001 x2 at 17", "7000 x1 at 18"},
+         {"7000 x1 at 17"}},
+        {"Lee uses his whistle and leaves", 0, 1, false, true, {"7001 x2 at 17", "7000 x1 at 18"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        lee.reset();
+        client.reset();
+        WriteMatchData(folder);
+        std::string accounts = folder.Read("accounts.xml");
+        auto carry = [&](const std::string& after, const std::string& items) {
+            const size_t at = accounts.find(after);
+            ASSERT_NE(at, std::string::npos) << after;
+            accounts.insert(at + after.size(), items);
+        };
+        ASSERT_NO_FATAL_FAILURE(carry("<item id='10000'/>",
+                                      "<item id='7001' tab='15' position='17' count='2'/>"
+                                      "<item id='7000' tab='15' position='18'/>"));
+        ASSERT_NO_FATAL_FAILURE(carry("<item id='8518'/><mission id='0' value='310'/>",
+                                      "<item id='7000' tab='15' position='17'/>"));
+        folder.Write("accounts.xml", accounts);
+        std::string items = folder.Read("items.xml");
+        items.insert(items.rfind("</items>"),
+                     "<item id='7000' name='Whistle' kind='c' tab='15'/>"
+                     "<item id='7001' name='Bell' kind='c' tab='15'/>\n");
+        folder.Write("items.xml", items);
+        server = std::make_unique<orvotest::LocalServer>(folder.Path());
+        ASSERT_NO_FATAL_FAILURE(StartMatch());
+        uint16_t frame = 0;
+        for (int n = 0; n < c.kimUses; ++n) {
+            Bytes record = StatRecord(0, 1, 5);
+            platform::StoreU16LE(&record[8], frame += 100);
+            if (c.kimAlone)
+                client->SendPlayerStatEvent(record.data());
+            else
+                BothSend(22, record);
+        }
+        for (int n = 0; n < c.leeUses; ++n) {
+            Bytes record = StatRecord(1, 1, 5);
+            platform::StoreU16LE(&record[8], frame += 100);
+            BothSend(22, record);
+        }
+        const size_t leesLists = std::count_if(lee->received.begin(), lee->received.end(),
+                                               [](const orvotest::Message& m) { return m.id == 0x3023; });
+        if (c.leeLeaves) {
+            // His uses are his whether the server hears of them before he goes or after.
+            lee->Request(0x300A, {V(leeUser)});
+            client->SendMatchReady();
+        } else {
+            client->SendMatchReady();
+            LeeSends(RoomRecord(10, {}));
+        }
+        ASSERT_TRUE(Pump([&] { return Called("OnGameEnd"); }));
+        const bool kimUsed = c.kimUses > 0 && !c.kimAlone, leeUsed = c.leeUses > 0;
+        if (kimUsed) {
+            ASSERT_TRUE(
+                Pump([&] { return client->Index("OnGameAddCharItemObjectEnd", 0) < client->calls.size(); }));
+            EXPECT_GT(client->Index("OnGameAddCharItemObjectEnd", 0), client->Index("OnGameEnd", 0))
+                << "the items after the result";
+        }
+        if (leeUsed) {
+            ASSERT_TRUE(Pump([&] { return Received(0x3023) > leesLists; }));
+        }
+        EXPECT_EQ(Received(0x3023), leesLists + (leeUsed ? 1 : 0))
+            << "Lee hears of his items when they changed";
+        // Kim's items as the server holds them, asked for again; Lee's as his link last got them.
+        const size_t asked = client->calls.size();
+        client->SendGetCharacterItems(kKim);
+        ASSERT_TRUE(
+            Pump([&] { return client->Index("OnGameAddCharItemObjectEnd", asked) < client->calls.size(); }));
+        EXPECT_EQ(Carried(client->items), c.kim);
+        lee->Request(0x3016, {V(kLee)});
+        ASSERT_TRUE(Pump([&] { return Received(0x3023) > leesLists + (leeUsed ? 1 : 0); }));
+        EXPECT_EQ(Carried(ItemsOfList(LastReceived(0x3023))), c.lee);
+    }
+}
+
 // The numbers a match added are the character's: at the next log-on, on its player card and on
 // the member card of its club.
 TEST_F(ServerMatchRecord, TheNewNumbersComeBackAtTheNextLogOnAndOnTheCards) {
@@ -418,8 +587,9 @@ TEST_F(ServerMatchRecord, TheNewNumbersComeBackAtTheNextLogOnAndOnTheCards) {
     ASSERT_TRUE(Pump([&] { return server->Server().SessionCount() == 1; }));
     ASSERT_NO_FATAL_FAILURE(LogOnKim());
     const Record kim = RecordOf(client->block);
-    // The win's 300 star points and the 150 of her goal's awards (best attacker and player).
-    EXPECT_EQ(Describe(kim), Describe({13, 8, 0, 0, 0, 21, 5, 155, 450, {0, 0, 1, 0, 0}}));
+    // The win's 300 star points and the 150 of her goal's awards (best attacker and player),
+    // which count among her awards.
+    EXPECT_EQ(Describe(kim), Describe({13, 8, 0, 0, 0, 21, 5, 155, 450, {0, 0, 1, 0, 0}, {1, 0, 0, 1}}));
 
     const size_t cards = client->calls.size();
     client->SendGetOnlinePlayerData(kKim);

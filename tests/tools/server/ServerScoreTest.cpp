@@ -185,15 +185,15 @@ TEST_F(ServerScore, EachGoalCountsOnceForItsSide) {
     EXPECT_EQ(result[kResultOutcomes + 2], 0) << "the computer player's side won";
 }
 
-// Passes, balls won, pushes, special moves and items picked up go to their player's entry too,
-// as both games tell of them: Kim one of each, Lee two.
+// Passes, balls won, pushes, special moves and items used go to their player's entry too, as
+// both games tell of them: Kim one of each, Lee two. An item picked up is no item used.
 TEST_F(ServerScore, EachPlayersCountsStandAtItsEntry) {
     StartMatch();
     if (HasFatalFailure()) return;
     const struct {
         uint16_t kind;
         uint32_t offset;
-    } kinds[] = {{2, 100}, {3, 112}, {4, 124}, {6, 88}, {9, 136}};
+    } kinds[] = {{2, 100}, {3, 112}, {4, 124}, {6, 88}, {5, 136}, {9, 0}};
     Bytes leeRecords;
     for (const auto& k : kinds) {
         const Bytes kims = StatRecord(0, 1, k.kind), lees = StatRecord(1, 1, k.kind);
@@ -211,6 +211,7 @@ TEST_F(ServerScore, EachPlayersCountsStandAtItsEntry) {
     ASSERT_EQ(result.size(), orvoserver::kMatchResultSize);
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
+        if (k.offset == 0) continue;  // counted nowhere
         EXPECT_EQ(platform::LoadU16LE(&result[k.offset + 0]), 1) << "Kim's";
         EXPECT_EQ(platform::LoadU16LE(&result[k.offset + 2]), 2) << "Lee's";
     }
