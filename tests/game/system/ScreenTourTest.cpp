@@ -277,7 +277,9 @@ std::string LongNameScript(float scale) {
     auto at = [scale](float x, float y) {
         return std::to_string(int(x * scale)) + " " + std::to_string(int(y * scale));
     };
-    return "limit 1200\nwait stage 1\nwait text gui_character_info_name2 Kim\nframes 30\n"
+    return "limit 1200\nwait stage 1\nwait text gui_character_info_name2 Kim\n"
+           // the scene's camera flight over before the slot is picked on it
+           "wait shown gui_character_info\nframes 30\n"
            // the free slot, picked on the scene
            "press " +
            at(115, 420) +

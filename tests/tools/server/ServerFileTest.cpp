@@ -40,7 +40,7 @@ TEST(ServerFile, EachFileIsReadOrRefusedWithItsReason) {
         {"version-1",
          driver.World("DROP TABLE running_quests; ALTER TABLE items DROP COLUMN parts;"
                       " ALTER TABLE mails DROP COLUMN parts; ALTER TABLE mails DROP COLUMN sender_account;"
-                      " PRAGMA user_version = 1;"),
+                      " ALTER TABLE characters DROP COLUMN awards; PRAGMA user_version = 1;"),
          true, true, ""},
         {"no-world",
          driver.World(
@@ -51,9 +51,9 @@ TEST(ServerFile, EachFileIsReadOrRefusedWithItsReason) {
         {"range", driver.World("UPDATE characters SET sex = 300 WHERE id = 5001"), true, false,
          "a row of table characters (owner 5001) is damaged: a number out of its range in column 5"},
         {"version-7", driver.World("PRAGMA user_version = 7"), false, false,
-         "is of schema version 7, not 2 that this server keeps"},
+         "is of schema version 7, not 3 that this server keeps"},
         {"tables", driver.World("DROP TABLE counters"), false, false,
-         "says it is of schema version 2 but does not hold this server's tables"},
+         "says it is of schema version 3 but does not hold this server's tables"},
         {"cut", Driver::Bytes(world.begin(), world.begin() + long(world.size() / 2)), false, false,
          "database"},
         {"note", Driver::Bytes(note.begin(), note.end()), false, false, "file is not a database"},
