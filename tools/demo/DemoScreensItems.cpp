@@ -1450,7 +1450,7 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     // The room list's lobby badge (one for every kind of lobby) and its tabs' backgrounds: a
     // tab in use, an empty place.
     for (int kind = 0; kind < 6; ++kind) sets["star_temp"].push_back(Named(N("kuang%d", kind), "badge"));
-    sets["roomlist_02"] = {Named("label_s_bg1", "tab"), Named("label_s_bg2", "side")};
+    sets["roomlist_02"] = {Named("label_s_bg1", "tab"), Named("label_s_bg2", "gray")};
     for (const char* mark : {"pitch", "items", "keeper", "no_items", "no_keeper", "stake"})
         sets["demo_room"].push_back(Named(mark, mark));
     sets["demo_room"].push_back(Named("cover", "gray"));

@@ -225,8 +225,10 @@ ScreenEntry RoomlistScreen() {
             .Bind(button, "MouseClick", "MBU_label");
         tips(button);
     }
-    // The cover over the tabs a beginners' channel locks.
-    s.Window("gui_roomlist_list_label_false", kLabelType, Box(0.15f, 0, 0.85f, 1), "gui_roomlist_list_label")
+    // The cover over the tabs a beginners' channel locks; it says why they are locked, and its
+    // click says it whole.
+    s.Window("gui_roomlist_list_label_false", kLabelType, Box(0.15f, 0, 0.85f, 1), "gui_roomlist_list_label",
+             "The other modes open at level 3")
         .Bind("gui_roomlist_list_label_false", "MouseClick", "MC_CoopTips");
     for (int i = 0; i < 6; ++i) {
         const std::string row = Numbered("gui_roomlist_list_room%d", i);
