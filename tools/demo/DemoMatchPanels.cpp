@@ -282,11 +282,12 @@ ScreenEntry Camcorder() {
 
 // The quest's closing panel: the quest's line at the top, the success side (the rewarded
 // attribute's bar with its levels, the reward's digits and the double-reward mark) or the
-// failure side, the objectives with their ticks, and the OK button.
+// failure side, the objectives with their ticks, and the OK button, all above the kick gauge
+// (which the head-up display keeps at the bottom).
 ScreenEntry QuestResult() {
     Layout l("questresult");
     for (const char* side : {"gui_questresult_success_bg", "gui_questresult_failed_bg"})
-        l.Add(side, kPanelType, "", Box(0.2f, 0.25f, 0.6f, 0.38f));
+        l.Add(side, kPanelType, "", Box(0.2f, 0.19f, 0.6f, 0.38f));
     l.Add("gui_questresult_success_reward", kPlainWindowType, "gui_questresult_success_bg",
           Box(0.0f, 0.0f, 1.0f, 1.0f));
     const std::string reward = "gui_questresult_success_reward";
@@ -324,7 +325,7 @@ ScreenEntry QuestResult() {
     for (const char* image : {"gui_questresult_failed_bg0", "gui_questresult_failed_bg1",
                               "gui_questresult_kq_failed_bg0", "gui_questresult_kq_failed_bg1"})
         l.Add(image, kPictureType, "gui_questresult_failed_bg", Box(0.02f, 0.02f, 0.1f, 0.2f));
-    l.Add("gui_questresult_info", kPanelType, "", Box(0.2f, 0.12f, 0.6f, 0.12f));
+    l.Add("gui_questresult_info", kPanelType, "", Box(0.2f, 0.06f, 0.6f, 0.12f));
     const struct {
         const char* name;
         const char* type;
@@ -336,7 +337,7 @@ ScreenEntry QuestResult() {
                 {"gui_questresult_info_cost_value", kLabelType, "0.71 0.1 0.12 0.8"},
                 {"gui_questresult_info_times", kLabelType, "0.85 0.1 0.13 0.8"}};
     for (const auto& part : info) l.Add(part.name, part.type, "gui_questresult_info", part.place);
-    l.Add("gui_questresult_object", kPanelType, "", Box(0.2f, 0.64f, 0.6f, 0.26f));
+    l.Add("gui_questresult_object", kPanelType, "", Box(0.2f, 0.58f, 0.6f, 0.26f));
     for (int k = 1; k <= 5; ++k) {
         const float y = 0.04f + 0.17f * float(k - 1);
         l.Add(N("gui_questresult_object_yes_0%d", k), kPictureType, "gui_questresult_object",
@@ -351,7 +352,7 @@ ScreenEntry QuestResult() {
     l.Button("gui_questresult_button_quit", "", "MC_Quit");
     l.Button("gui_questresult_button_quit_kq", "", "MC_Quit");
     for (const char* quit : {"gui_questresult_button_quit", "gui_questresult_button_quit_kq"}) {
-        l.s.places[quit] = Box(0.42f, 0.91f, 0.16f, 0.06f);
+        l.s.places[quit] = Box(0.42f, 0.85f, 0.16f, 0.06f);
         l.s.captions[quit] = "OK";
     }
     l.Handlers({"SC_Update", "MC_Quit"});
