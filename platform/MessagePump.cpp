@@ -239,6 +239,7 @@ void MessagePump::ActivateWindow(uint32_t id) {
 }
 
 void MessagePump::RefreshHeldInput() {
+    if (m_input.keys.HasUnread() || m_input.mouseButtons.HasUnread()) ++m_nDroppedInputs;
     bool held[256] = {};
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);

@@ -78,6 +78,13 @@ public:
     size_t PostedCount() const { return m_posted.size(); }
 
     InputState& Input() { return m_input; }
+    // How many times a window that became the active one dropped key or button changes that no
+    // device had read yet (it takes the keys and buttons as they are held then): whoever made
+    // input before can tell from this count whether some of it was lost.
+    uint32_t DroppedInputs() const { return m_nDroppedInputs; }
+    // Whether a window of the program is the active one, as the activation messages posted
+    // last say: while none is, the devices read nothing.
+    bool IsAppActive() const { return m_bAppActive; }
     // Drops posted messages and input state (the end of a video session).
     void Reset();
 
@@ -107,6 +114,7 @@ private:
     std::deque<HeldText> m_heldText;
     InputState m_input;
     bool m_bAppActive = true;
+    uint32_t m_nDroppedInputs = 0;
 };
 
 // The process's input state (MessagePump::Instance().Input()).

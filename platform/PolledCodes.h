@@ -64,6 +64,12 @@ public:
     }
     // Whether a device reads the codes (it is acquired).
     void SetRead(bool read) { m_bRead = read; }
+    // Whether a change waits for a read, whether or not a device reads now.
+    bool HasUnread() const {
+        for (size_t code = 0; code < N; ++code)
+            if (m_pending[code] != 0) return true;
+        return false;
+    }
     // The sequence number of the oldest change no read has taken; kNone when every change has
     // been read or no device reads.
     uint32_t OldestUnread() const {

@@ -102,4 +102,14 @@ bool PushText(const Window* window, std::string_view utf8) {
     return true;
 }
 
+bool PushFocus(const Window* window) {
+    if (!Ready(window)) return false;
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    event.window.windowID = window->GetId();
+    return Push(event);
+}
+
 }  // namespace platform

@@ -24,5 +24,8 @@ bool PushPointerButton(const Window* window, int button, bool down, int x, int y
 bool PushKey(const Window* window, uint8_t dik, bool down);
 // Typed text, as SDL's text events carry it (split at whole characters where it is long).
 bool PushText(const Window* window, std::string_view utf8);
+// The window gains the focus, as a window manager gives it to the window a hand clicks: the
+// window becomes the program's active one (what the window system's focus is stays as it was).
+bool PushFocus(const Window* window);
 
 }  // namespace platform

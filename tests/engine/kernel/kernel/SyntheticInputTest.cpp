@@ -3,6 +3,7 @@
 // a match that reads the keyboard and the mouse sees it.
 
 #include "engine/kernel/kernel/WindowFixture.h"
+#include "platform/MessagePump.h"
 #include "platform/SyntheticInput.h"
 
 namespace kerneltest {
@@ -64,6 +65,55 @@ TEST_F(WindowTest, TheProgramsOwnInputTakesTheRoadOfAHands) {
 
     ORVO_SetKeyboardStateBuffer(nullptr);
     ORVO_SetMouseStateBuffer(nullptr);
+}
+
+// A click made while another window has the focus reaches no device: the window that gets the
+// focus again (the program gives it where no window manager does) drops it, and the pump counts
+// the drop, so that whoever made it can tell it was lost and make it again. A window that gets
+// the focus with nothing unread drops nothing.
+TEST_F(WindowTest, InputMadeWithoutTheFocusIsDroppedAndCountedWhenTheFocusComesBack) {
+    StartWindow();
+    ORVO_SetupMouseDefaultClick();
+    platform::Window* window = KernelGamePlatformWindow();
+    platform::MessagePump& pump = platform::MessagePump::Instance();
+    const uint32_t dropped = pump.DroppedInputs();
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    TakeEvents();
+    ASSERT_FALSE(pump.IsAppActive());
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, true, 30, 20));
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, false, 30, 20));
+    Frame();
+    EXPECT_TRUE(OfKind(TakeEvents(), E_BE_MB_DOWN).empty());
+    EXPECT_TRUE(pump.Input().mouseButtons.HasUnread());
+
+    ASSERT_TRUE(platform::PushFocus(window));
+    Frame();
+    Frame();
+    auto events = TakeEvents();
+    EXPECT_TRUE(pump.IsAppActive());
+    EXPECT_EQ(OfKind(events, E_BE_APP_ACTIVE).size(), 1u);
+    EXPECT_TRUE(OfKind(events, E_BE_M_CLICK).empty());
+    EXPECT_FALSE(pump.Input().mouseButtons.HasUnread());
+    EXPECT_EQ(pump.DroppedInputs(), dropped + 1);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    ASSERT_TRUE(platform::PushFocus(window));
+    Frame();
+    EXPECT_TRUE(pump.IsAppActive());
+    EXPECT_EQ(pump.DroppedInputs(), dropped + 1);
+
+    // With the focus, the same click is a click.
+    TakeEvents();
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, true, 30, 20));
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, false, 30, 20));
+    Frame();
+    Frame();
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_MB_DOWN).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_M_CLICK).size(), 1u);
 }
 
 }  // namespace
