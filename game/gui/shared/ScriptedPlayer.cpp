@@ -115,6 +115,12 @@ public:
         m_bRunning = true;
     }
     bool IsRunning() const { return m_bRunning; }
+    // Every moment made and the frames of the pump and the polls passed since, with nothing
+    // lost on the way: what the screens take before the devices' reads can be seen to be done,
+    // when the action itself ends the program (a click on the quit question's Yes).
+    bool IsMade() const {
+        return m_bRunning && !m_bLost && m_nNext == m_Moments.size() && m_nPumped >= m_nPumps;
+    }
     // Makes this frame's moments; true once the action is over. False with `why` when the
     // game window is not there to take them; false with `waiting` saying so while the game
     // window is not the active one.
@@ -366,6 +372,12 @@ public:
     void OnProgramEnd() {
         if (m_bEnded) return;
         const std::vector<CScriptStep>& steps = m_Script.Steps();
+        // The action the program ended on is done.
+        if (m_nNext < steps.size() && m_Action.IsMade()) {
+            platform::Printf("script: line %d: %s\n", int(steps[m_nNext].m_nLine),
+                             CPlayerScript::Describe(steps[m_nNext]).c_str());
+            ++m_nNext;
+        }
         if (m_nNext < steps.size())
             Fail(steps[m_nNext], "the program ended first", false);
         else
