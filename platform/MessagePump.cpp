@@ -239,7 +239,6 @@ void MessagePump::ActivateWindow(uint32_t id) {
 }
 
 void MessagePump::RefreshHeldInput() {
-    if (m_input.keys.HasUnread() || m_input.mouseButtons.HasUnread()) ++m_nDroppedInputs;
     bool held[256] = {};
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
@@ -248,12 +247,20 @@ void MessagePump::RefreshHeldInput() {
         const KeyCodes codes = KeyCodesOfScancode(scancode);
         if (codes.dik != 0) held[codes.dik] = true;
     }
-    for (size_t code = 0; code < 256; ++code) m_input.keys.Assign(code, held[code]);
+    bool lost = false;
+    for (size_t code = 0; code < 256; ++code) {
+        lost = lost || m_input.keys.Loses(code, held[code]);
+        m_input.keys.Assign(code, held[code]);
+    }
     const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
     for (uint8_t sdlButton = SDL_BUTTON_LEFT; sdlButton <= SDL_BUTTON_X2; ++sdlButton) {
         const int button = KernelButton(sdlButton);
-        if (button >= 0) m_input.mouseButtons.Assign(size_t(button), (buttons & SDL_BUTTON(sdlButton)) != 0);
+        if (button < 0) continue;
+        const bool down = (buttons & SDL_BUTTON(sdlButton)) != 0;
+        lost = lost || m_input.mouseButtons.Loses(size_t(button), down);
+        m_input.mouseButtons.Assign(size_t(button), down);
     }
+    if (lost) ++m_nDroppedInputs;
 }
 
 void MessagePump::TranslateWindow(const SDL_Event& event) {

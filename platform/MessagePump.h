@@ -79,8 +79,8 @@ public:
 
     InputState& Input() { return m_input; }
     // How many times a window that became the active one dropped key or button changes that no
-    // device had read yet (it takes the keys and buttons as they are held then): whoever made
-    // input before can tell from this count whether some of it was lost.
+    // device had read yet and that the keys and buttons it takes as held then do not carry
+    // either: whoever made input before can tell from this count whether some of it was lost.
     uint32_t DroppedInputs() const { return m_nDroppedInputs; }
     // Whether a window of the program is the active one, as the activation messages posted
     // last say: while none is, the devices read nothing.

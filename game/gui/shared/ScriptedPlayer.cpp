@@ -186,20 +186,17 @@ private:
     // Frames between two requests for the focus while the game window does not have it.
     static constexpr int32_t kFocusRequestFrames = 30;
 
-    // Whether the action may go on: the game window has the focus, or the devices had read all
-    // of the action before it went. Otherwise the window is given the focus (again every
-    // kFocusRequestFrames frames it stays without): what the devices had not read is dropped
-    // when it has it again, and what was left to make would not be read before, so an action
-    // begun is then made again from its start.
+    // Whether the action may go on: the game window has the focus. Otherwise the window is
+    // given the focus (again every kFocusRequestFrames frames it stays without). An action begun
+    // is made again from its start, once the window has the focus, when the window dropped some
+    // of it then (what the devices had not read and the keys and buttons held then do not
+    // carry), or when moments were still to be made as the focus went; a release it had made
+    // may have been seen since, so a click made again keeps its distance from it.
     bool MayGoOn(const platform::Window* window, std::string& waiting) {
         const platform::MessagePump& pump = platform::MessagePump::Instance();
         if (m_bStarted && pump.DroppedInputs() != m_nDropped) m_bLost = true;
         if (!pump.IsAppActive()) {
-            if (m_bStarted && !m_bLost && m_nNext == m_Moments.size() && m_nPumped > 0 && !Unread()) {
-                m_bTaken = true;
-                return true;
-            }
-            if (m_bStarted) m_bLost = true;
+            if (m_bStarted && m_nNext < m_Moments.size()) m_bLost = true;
             if (m_nFocusWait++ % kFocusRequestFrames == 0) {
                 if (m_nFocusWait == 1) platform::Printf("script: the game window is given the focus\n");
                 platform::PushFocus(window);
@@ -212,6 +209,9 @@ private:
             platform::Printf(
                 "script: the game window lost the focus before its input was read: the input "
                 "is made again\n");
+            for (size_t i = 0; i < m_nNext; ++i)
+                if (m_Moments[i].kind == CInputMoment::BUTTON && !m_Moments[i].down)
+                    s_fLastRelease = platform::SystemClock().NowMilliseconds();
             m_bLost = false;
             m_bStarted = false;
             m_nNext = 0;
@@ -219,14 +219,6 @@ private:
             m_nPumped = 0;
         }
         return true;
-    }
-
-    // A key or button change waits for a device's read (whether or not one reads now), or typed
-    // text waits behind one.
-    static bool Unread() {
-        platform::MessagePump& pump = platform::MessagePump::Instance();
-        return pump.Input().keys.HasUnread() || pump.Input().mouseButtons.HasUnread() ||
-               pump.HeldTextCount() > 0;
     }
 
     // Every key and button change the devices read has been read, and no typed text waits

@@ -69,9 +69,10 @@ TEST_F(WindowTest, TheProgramsOwnInputTakesTheRoadOfAHands) {
 
 // A click made while another window has the focus reaches no device: the window that gets the
 // focus again (the program gives it where no window manager does) drops it, and the pump counts
-// the drop, so that whoever made it can tell it was lost and make it again. A window that gets
-// the focus with nothing unread drops nothing.
-TEST_F(WindowTest, InputMadeWithoutTheFocusIsDroppedAndCountedWhenTheFocusComesBack) {
+// the drop, so that whoever made it can tell it was lost and make it again. A click whose press
+// was read as the focus went is ended by the release the window takes as held when it gets the
+// focus back: nothing is lost, and nothing is counted.
+TEST_F(WindowTest, InputTheFocusDropsIsCountedWhenTheFocusComesBack) {
     StartWindow();
     ORVO_SetupMouseDefaultClick();
     platform::Window* window = KernelGamePlatformWindow();
@@ -86,8 +87,6 @@ TEST_F(WindowTest, InputMadeWithoutTheFocusIsDroppedAndCountedWhenTheFocusComesB
     ASSERT_TRUE(platform::PushPointerButton(window, 0, false, 30, 20));
     Frame();
     EXPECT_TRUE(OfKind(TakeEvents(), E_BE_MB_DOWN).empty());
-    EXPECT_TRUE(pump.Input().mouseButtons.HasUnread());
-
     ASSERT_TRUE(platform::PushFocus(window));
     Frame();
     Frame();
@@ -95,25 +94,29 @@ TEST_F(WindowTest, InputMadeWithoutTheFocusIsDroppedAndCountedWhenTheFocusComesB
     EXPECT_TRUE(pump.IsAppActive());
     EXPECT_EQ(OfKind(events, E_BE_APP_ACTIVE).size(), 1u);
     EXPECT_TRUE(OfKind(events, E_BE_M_CLICK).empty());
-    EXPECT_FALSE(pump.Input().mouseButtons.HasUnread());
     EXPECT_EQ(pump.DroppedInputs(), dropped + 1);
 
+    // The press is read as the focus goes, its release waits.
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, true, 30, 20));
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, false, 30, 20));
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_EQ(OfKind(TakeEvents(), E_BE_MB_DOWN).size(), 1u);
+    ASSERT_TRUE(platform::PushFocus(window));
+    Frame();
+    Frame();
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_MB_UP).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_M_CLICK).size(), 1u);
+    EXPECT_EQ(pump.DroppedInputs(), dropped + 1);
+
+    // Nothing waits: nothing is dropped.
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     Frame();
     ASSERT_TRUE(platform::PushFocus(window));
     Frame();
     EXPECT_TRUE(pump.IsAppActive());
     EXPECT_EQ(pump.DroppedInputs(), dropped + 1);
-
-    // With the focus, the same click is a click.
-    TakeEvents();
-    ASSERT_TRUE(platform::PushPointerButton(window, 0, true, 30, 20));
-    ASSERT_TRUE(platform::PushPointerButton(window, 0, false, 30, 20));
-    Frame();
-    Frame();
-    events = TakeEvents();
-    EXPECT_EQ(OfKind(events, E_BE_MB_DOWN).size(), 1u);
-    EXPECT_EQ(OfKind(events, E_BE_M_CLICK).size(), 1u);
 }
 
 }  // namespace
