@@ -143,6 +143,21 @@ uint32_t* WindowIdOf(SDL_Event& event) {
     }
 }
 
+// The mouse that made a pointer event.
+uint32_t PointerId(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.which;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.which;
+        case SDL_MOUSEWHEEL:
+            return event.wheel.which;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 void MessagePump::Translate(const SDL_Event& source) {
@@ -189,6 +204,7 @@ void MessagePump::TranslateKey(const SDL_Event& event) {
 }
 
 void MessagePump::TranslateMouse(const SDL_Event& event) {
+    if (m_bProgramPointerOnly && PointerId(event) != kProgramPointer) return;
     switch (event.type) {
         case SDL_MOUSEMOTION:
             m_input.mouseDx += event.motion.xrel;

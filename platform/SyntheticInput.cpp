@@ -50,6 +50,7 @@ bool PushPointerMotion(const Window* window, int x, int y) {
     SDL_Event event;
     SDL_zero(event);
     event.type = SDL_MOUSEMOTION;
+    event.motion.which = MessagePump::kProgramPointer;
     event.motion.windowID = window->GetId();
     event.motion.x = x;
     event.motion.y = y;
@@ -64,6 +65,7 @@ bool PushPointerButton(const Window* window, int button, bool down, int x, int y
     SDL_Event event;
     SDL_zero(event);
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.which = MessagePump::kProgramPointer;
     event.button.windowID = window->GetId();
     event.button.button = sdlButton;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;

@@ -5,8 +5,9 @@
 // them as it translates a hand's (platform/MessagePump.h), so that they drive the input state,
 // the polled devices, the click recognisers and the typed text exactly as real ones do.
 //
-// Positions are client pixels of the window. Each call answers false when the window is gone
-// or SDL's events are not running.
+// Pointer events carry the program's own mouse id (MessagePump::kProgramPointer), by which the
+// pump tells them from the display's pointer. Positions are client pixels of the window. Each
+// call answers false when the window is gone or SDL's events are not running.
 
 #include <cstdint>
 #include <string_view>

@@ -797,6 +797,8 @@ private:
     void End() {
         if (m_bEnded) return;
         m_bEnded = true;
+        // The player's hand takes the pointer over (`make run` leaves the game to the player).
+        platform::MessagePump::Instance().SetPointerFromProgramOnly(false);
         const std::vector<CScriptStep>& steps = m_Script.Steps();
         const int line =
             steps.empty() ? 0 : steps[m_nNext < steps.size() ? m_nNext : steps.size() - 1].m_nLine;
@@ -879,6 +881,8 @@ bool ScriptedPlayer_Load() {
         return false;
     }
     g_pPlayer = player;
+    // The script's hand is the only one on the pointer.
+    platform::MessagePump::Instance().SetPointerFromProgramOnly(true);
     g_pPlayer->m_Errors.Install();
     g_pPlayer->OpenHeartbeat();
     platform::Printf("script: %s, %zu steps\n", path, g_pPlayer->m_Script.Steps().size());

@@ -1,8 +1,10 @@
 // The scripted player on an X display that has no window manager, where the window shown last
 // takes the focus and keeps it: another program's window there takes the focus back from the
 // game each time the game's window takes it, so every click of the script comes while the game
-// window does not have the focus. The script still goes from the log-on to the main menu, each
-// of its clicks taken once: the one on Play, the lobby's two.
+// window does not have the focus. Meanwhile the display's own pointer moves about the screen,
+// as it seems to move for a window when other windows come and go under it. The script still
+// goes from the log-on to the main menu, each of its clicks taken once where it points: the one
+// on Play, the lobby's two.
 #include <dlfcn.h>
 
 #include <string>
@@ -43,7 +45,10 @@ public:
         m_sync = Symbol<int (*)(Display*, Bool)>("XSync");
         m_pending = Symbol<int (*)(Display*)>("XPending");
         m_next = Symbol<int (*)(Display*, XEvent*)>("XNextEvent");
-        if (!open || !create || !select || !map || !m_close || !m_focus || !m_sync || !m_pending || !m_next)
+        m_warp = Symbol<int (*)(Display*, XWindow, XWindow, int, int, unsigned, unsigned, int, int)>(
+            "XWarpPointer");
+        if (!open || !create || !select || !map || !m_close || !m_focus || !m_sync || !m_pending || !m_next ||
+            !m_warp)
             return;
         m_pDisplay = open(display.c_str());
         if (m_pDisplay == nullptr) return;
@@ -63,10 +68,17 @@ public:
     FocusKeeper& operator=(const FocusKeeper&) = delete;
 
     bool IsShown() const { return m_bShown; }
-    // Takes the focus back if another window took it since the last look; how many times it
-    // has so far.
+    // Takes the focus back if another window took it since the last look, and moves the
+    // display's pointer on, every few looks, over a grid of the screen; how many times it has
+    // taken the focus so far.
     int Look() {
         if (!m_bShown) return m_nTaken;
+        if (m_nLooks++ % 4 == 0) {
+            m_nPoint = (m_nPoint + 1) % (32 * 24);
+            m_warp(m_pDisplay, 0, DefaultRootWindow(m_pDisplay), 0, 0, 0, 0, 16 + 32 * (m_nPoint % 32),
+                   16 + 32 * (m_nPoint / 32));
+            m_sync(m_pDisplay, False);
+        }
         while (m_pending(m_pDisplay) > 0) {
             XEvent event;
             m_next(m_pDisplay, &event);
@@ -94,8 +106,10 @@ private:
     int (*m_sync)(Display*, Bool) = nullptr;
     int (*m_pending)(Display*) = nullptr;
     int (*m_next)(Display*, XEvent*) = nullptr;
+    int (*m_warp)(Display*, XWindow, XWindow, int, int, unsigned, unsigned, int, int) = nullptr;
     bool m_bShown = false;
     int m_nTaken = 0;
+    int m_nLooks = 0, m_nPoint = 0;
 };
 
 using scriptedtest::ScriptedPlayer;

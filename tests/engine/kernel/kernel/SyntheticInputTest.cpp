@@ -119,5 +119,71 @@ TEST_F(WindowTest, InputTheFocusDropsIsCountedWhenTheFocusComesBack) {
     EXPECT_EQ(pump.DroppedInputs(), dropped + 1);
 }
 
+// The display's own pointer (a window of another program going from under it is enough to move
+// it in SDL's eyes) moves a hand's cursor, but not one the program drives: a press the program
+// made at a point and the display's motion before the devices read it make the press and the
+// click at the program's point, and the display's wheel and buttons are passed over too.
+TEST_F(WindowTest, TheDisplaysPointerLeavesTheProgramsPointerWhereTheProgramPutIt) {
+    StartWindow();
+    ORVO_SetupMouseDefaultClick();
+    platform::Window* window = KernelGamePlatformWindow();
+    platform::MessagePump& pump = platform::MessagePump::Instance();
+    const auto displayPointer = [this](Uint32 type, int x, int y) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = WindowId();
+            event.motion.x = x;
+            event.motion.y = y;
+        } else if (type == SDL_MOUSEWHEEL) {
+            event.wheel.windowID = WindowId();
+            event.wheel.y = 1;
+        } else {
+            event.button.windowID = WindowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    };
+
+    // A hand's pointer moves.
+    displayPointer(SDL_MOUSEMOTION, 200, 150);
+    Frame();
+    auto moves = OfKind(TakeEvents(), E_BE_M_MOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].mmove.x, 200);
+
+    struct ProgramPointer {
+        explicit ProgramPointer(platform::MessagePump& p) : pump(p) { pump.SetPointerFromProgramOnly(true); }
+        ~ProgramPointer() { pump.SetPointerFromProgramOnly(false); }
+        platform::MessagePump& pump;
+    } only(pump);
+    ASSERT_TRUE(platform::PushPointerMotion(window, 30, 20));
+    Frame();
+    displayPointer(SDL_MOUSEMOTION, 200, 150);
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, true, 30, 20));
+    displayPointer(SDL_MOUSEMOTION, 205, 155);
+    Frame();
+    ASSERT_TRUE(platform::PushPointerButton(window, 0, false, 30, 20));
+    displayPointer(SDL_MOUSEMOTION, 210, 160);
+    displayPointer(SDL_MOUSEWHEEL, 0, 0);
+    displayPointer(SDL_MOUSEBUTTONDOWN, 210, 160);
+    Frame();
+    Frame();
+    const auto events = TakeEvents();
+    for (const ORVO_UEvent& e : OfKind(events, E_BE_M_MOVE)) EXPECT_EQ(e.mmove.x, 30);
+    ASSERT_EQ(OfKind(events, E_BE_MB_DOWN).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_MB_DOWN)[0].mbtn.x, 30);
+    EXPECT_EQ(OfKind(events, E_BE_MB_DOWN)[0].mbtn.y, 20);
+    ASSERT_EQ(OfKind(events, E_BE_M_CLICK).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_M_CLICK)[0].mclick.down_x, 30);
+    EXPECT_EQ(OfKind(events, E_BE_M_CLICK)[0].mclick.up_y, 20);
+    EXPECT_TRUE(OfKind(events, E_BE_M_WHEELROLL).empty());
+    EXPECT_EQ(pump.Input().cursorX, 30);
+}
+
 }  // namespace
 }  // namespace kerneltest
