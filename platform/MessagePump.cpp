@@ -143,6 +143,21 @@ uint32_t* WindowIdOf(SDL_Event& event) {
     }
 }
 
+// The mouse that made a pointer event.
+uint32_t PointerId(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.which;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.which;
+        case SDL_MOUSEWHEEL:
+            return event.wheel.which;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 void MessagePump::Translate(const SDL_Event& source) {
@@ -189,6 +204,7 @@ void MessagePump::TranslateKey(const SDL_Event& event) {
 }
 
 void MessagePump::TranslateMouse(const SDL_Event& event) {
+    if (m_bProgramPointerOnly && PointerId(event) != kProgramPointer) return;
     switch (event.type) {
         case SDL_MOUSEMOTION:
             m_input.mouseDx += event.motion.xrel;
@@ -247,12 +263,20 @@ void MessagePump::RefreshHeldInput() {
         const KeyCodes codes = KeyCodesOfScancode(scancode);
         if (codes.dik != 0) held[codes.dik] = true;
     }
-    for (size_t code = 0; code < 256; ++code) m_input.keys.Assign(code, held[code]);
+    bool lost = false;
+    for (size_t code = 0; code < 256; ++code) {
+        lost = lost || m_input.keys.Loses(code, held[code]);
+        m_input.keys.Assign(code, held[code]);
+    }
     const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
     for (uint8_t sdlButton = SDL_BUTTON_LEFT; sdlButton <= SDL_BUTTON_X2; ++sdlButton) {
         const int button = KernelButton(sdlButton);
-        if (button >= 0) m_input.mouseButtons.Assign(size_t(button), (buttons & SDL_BUTTON(sdlButton)) != 0);
+        if (button < 0) continue;
+        const bool down = (buttons & SDL_BUTTON(sdlButton)) != 0;
+        lost = lost || m_input.mouseButtons.Loses(size_t(button), down);
+        m_input.mouseButtons.Assign(size_t(button), down);
     }
+    if (lost) ++m_nDroppedInputs;
 }
 
 void MessagePump::TranslateWindow(const SDL_Event& event) {

@@ -78,8 +78,24 @@ public:
     size_t PostedCount() const { return m_posted.size(); }
 
     InputState& Input() { return m_input; }
+    // How many times a window that became the active one dropped key or button changes that no
+    // device had read yet and that the keys and buttons it takes as held then do not carry
+    // either: whoever made input before can tell from this count whether some of it was lost.
+    uint32_t DroppedInputs() const { return m_nDroppedInputs; }
+    // Whether a window of the program is the active one, as the activation messages posted
+    // last say: while none is, the devices read nothing.
+    bool IsAppActive() const { return m_bAppActive; }
     // Drops posted messages and input state (the end of a video session).
     void Reset();
+
+    // The mouse id that the program's own pointer events carry (platform/SyntheticInput.h).
+    static constexpr uint32_t kProgramPointer = 0x4F52564Fu;
+    // While the program drives the pointer itself (a scripted player), the pointer is where the
+    // program put it: motion, buttons and wheel of the display's own pointer are passed over.
+    // On a shared X display the windows of other programs come and go under a pointer that
+    // stands still, and each crossing moves SDL's pointer to where the display's is, between
+    // the program's motion and its press.
+    void SetPointerFromProgramOnly(bool only) { m_bProgramPointerOnly = only; }
 
     // The translation of one event, exposed for the input method's composition.
     void Translate(const SDL_Event& event);
@@ -107,6 +123,8 @@ private:
     std::deque<HeldText> m_heldText;
     InputState m_input;
     bool m_bAppActive = true;
+    bool m_bProgramPointerOnly = false;
+    uint32_t m_nDroppedInputs = 0;
 };
 
 // The process's input state (MessagePump::Instance().Input()).

@@ -64,6 +64,14 @@ public:
     }
     // Whether a device reads the codes (it is acquired).
     void SetRead(bool read) { m_bRead = read; }
+    // Whether taking `down` as the code's state now (Assign) loses a change that no read has
+    // taken: more than one waits, or the one that waits does not leave the code `down` (a press
+    // read, its release waiting and the button up now: the next read sees the release all the
+    // same).
+    bool Loses(size_t code, bool down) const {
+        if (code >= N || m_pending[code] == 0) return false;
+        return m_pending[code] > 1 || (m_read[code] != 0) == down;
+    }
     // The sequence number of the oldest change no read has taken; kNone when every change has
     // been read or no device reads.
     uint32_t OldestUnread() const {

@@ -50,6 +50,7 @@ bool PushPointerMotion(const Window* window, int x, int y) {
     SDL_Event event;
     SDL_zero(event);
     event.type = SDL_MOUSEMOTION;
+    event.motion.which = MessagePump::kProgramPointer;
     event.motion.windowID = window->GetId();
     event.motion.x = x;
     event.motion.y = y;
@@ -64,6 +65,7 @@ bool PushPointerButton(const Window* window, int button, bool down, int x, int y
     SDL_Event event;
     SDL_zero(event);
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.which = MessagePump::kProgramPointer;
     event.button.windowID = window->GetId();
     event.button.button = sdlButton;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
@@ -100,6 +102,16 @@ bool PushText(const Window* window, std::string_view utf8) {
         utf8.remove_prefix(cut);
     }
     return true;
+}
+
+bool PushFocus(const Window* window) {
+    if (!Ready(window)) return false;
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    event.window.windowID = window->GetId();
+    return Push(event);
 }
 
 }  // namespace platform

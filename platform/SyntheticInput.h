@@ -5,8 +5,9 @@
 // them as it translates a hand's (platform/MessagePump.h), so that they drive the input state,
 // the polled devices, the click recognisers and the typed text exactly as real ones do.
 //
-// Positions are client pixels of the window. Each call answers false when the window is gone
-// or SDL's events are not running.
+// Pointer events carry the program's own mouse id (MessagePump::kProgramPointer), by which the
+// pump tells them from the display's pointer. Positions are client pixels of the window. Each
+// call answers false when the window is gone or SDL's events are not running.
 
 #include <cstdint>
 #include <string_view>
@@ -24,5 +25,8 @@ bool PushPointerButton(const Window* window, int button, bool down, int x, int y
 bool PushKey(const Window* window, uint8_t dik, bool down);
 // Typed text, as SDL's text events carry it (split at whole characters where it is long).
 bool PushText(const Window* window, std::string_view utf8);
+// The window gains the focus, as a window manager gives it to the window a hand clicks: the
+// window becomes the program's active one (what the window system's focus is stays as it was).
+bool PushFocus(const Window* window);
 
 }  // namespace platform

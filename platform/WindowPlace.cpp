@@ -36,6 +36,8 @@ struct X11 {
                     unsigned long*, unsigned char**) = nullptr;
     Atom (*atom)(Display*, const char*, Bool) = nullptr;
     int (*free)(void*) = nullptr;
+    XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
 
     bool Load() {
         library = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -48,11 +50,44 @@ struct X11 {
         property = reinterpret_cast<decltype(property)>(::dlsym(library, "XGetWindowProperty"));
         atom = reinterpret_cast<decltype(atom)>(::dlsym(library, "XInternAtom"));
         free = reinterpret_cast<decltype(free)>(::dlsym(library, "XFree"));
-        return open && close && tree && classHint && attributes && property && atom && free;
+        setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(::dlsym(library, "XSetErrorHandler"));
+        sync = reinterpret_cast<decltype(sync)>(::dlsym(library, "XSync"));
+        return open && close && tree && classHint && attributes && property && atom && free &&
+               setErrorHandler && sync;
     }
     ~X11() {
         if (library != nullptr) ::dlclose(library);
     }
+};
+
+// Another program's window may go between the listing of the windows and the questions about
+// it (a game that ends as this one starts): X answers those with an error, which libX11's own
+// handler would end this process for. While the windows are looked at, errors on the looking
+// connection are ignored (the window is passed over); any other connection's go to the handler
+// that was there before, which is put back afterwards.
+class CIgnoredErrors {
+public:
+    CIgnoredErrors(X11& x, Display* display) : m_X(x) {
+        s_pDisplay = display;
+        s_pPrevious = m_X.setErrorHandler(&Ignore);
+    }
+    ~CIgnoredErrors() {
+        m_X.sync(s_pDisplay, False);
+        m_X.setErrorHandler(s_pPrevious);
+        s_pDisplay = nullptr;
+        s_pPrevious = nullptr;
+    }
+    CIgnoredErrors(const CIgnoredErrors&) = delete;
+    CIgnoredErrors& operator=(const CIgnoredErrors&) = delete;
+
+private:
+    static int Ignore(Display* display, XErrorEvent* error) {
+        if (display == s_pDisplay || s_pPrevious == nullptr) return 0;
+        return s_pPrevious(display, error);
+    }
+    X11& m_X;
+    static inline Display* s_pDisplay = nullptr;
+    static inline XErrorHandler s_pPrevious = nullptr;
 };
 
 // The game's windows carry the program's file name as their class: "Game" as the build names
@@ -154,7 +189,11 @@ bool FindPlaceApart(int width, int height, int& x, int& y) {
     Display* display = x11.open(nullptr);
     if (display == nullptr) return false;
     int screenW = width, screenH = height;
-    const std::vector<Rect> others = OtherGames(x11, display, screenW, screenH);
+    std::vector<Rect> others;
+    {
+        CIgnoredErrors ignored(x11, display);
+        others = OtherGames(x11, display, screenW, screenH);
+    }
     x11.close(display);
     if (others.empty()) return true;
     const Rect place = Choose(others, width, height, screenW, screenH);

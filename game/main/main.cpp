@@ -226,19 +226,47 @@ int FailStart(EStartFailure code, const char* what) {
 volatile std::sig_atomic_t g_bKernelStarted = 0;
 volatile std::sig_atomic_t g_nLogOnEndStatus = 0;
 
-void OnQuitSignal(int) {
+// The number in decimal at `out` (room for 11 characters), for a signal handler; its length.
+size_t DecimalText(long number, char* out) {
+    char digits[12];
+    size_t count = 0;
+    const bool negative = number < 0;
+    unsigned long rest =
+        negative ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0 && count < sizeof digits);
+    size_t length = 0;
+    if (negative) out[length++] = '-';
+    while (count > 0) out[length++] = digits[--count];
+    return length;
+}
+
+// Which signal asked, and the process that sent it, are told: a run ended from outside is not
+// one that hung.
+void OnQuitSignal(int signal, siginfo_t* info, void*) {
+    const int sender = info != nullptr ? int(info->si_pid) : 0;
     if (g_bKernelStarted == 0) {
-        static const char kText[] = "Game: asked to end during the log-on\n";
-        const ssize_t written = write(STDOUT_FILENO, kText, sizeof kText - 1);
+        char text[96] = "Game: asked to end during the log-on by signal ";
+        size_t length = std::strlen(text);
+        length += DecimalText(signal, text + length);
+        static const char kFrom[] = " from process ";
+        std::memcpy(text + length, kFrom, sizeof kFrom - 1);
+        length += sizeof kFrom - 1;
+        length += DecimalText(sender, text + length);
+        text[length++] = '\n';
+        const ssize_t written = write(STDOUT_FILENO, text, length);
         (void)written;
         _exit(g_nLogOnEndStatus);
     }
-    GameApp_RequestEnd("asked to end");
+    GameApp_RequestEndBySignal(signal, sender);
 }
 
 void InstallQuitSignals() {
     struct sigaction action = {};
-    action.sa_handler = OnQuitSignal;
+    action.sa_sigaction = OnQuitSignal;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);

@@ -200,6 +200,8 @@ private:
     AdvertUpdate m_pAdvertUpdate = nullptr;
     AdvertZoneSwitch m_pAdvertZoneSwitch = nullptr;
     bool m_bEnding = false;
+    // When the main loop began (the platform clock's milliseconds).
+    double m_fEntryMs = 0.0;
 };
 
 // The application object; null before it is made and after it is gone.
@@ -208,6 +210,10 @@ CGameApp* GameApp();
 // Asks the program to end at its next frame (see above), saying why (a text that lives for the
 // whole process; the first request's is kept). Safe in a signal handler.
 void GameApp_RequestEnd(const char* why);
+// The same for a quit signal (SIGTERM, Ctrl+C): the end tells the signal and the process that
+// sent it, so that a run ended from outside is not taken for one that hung. Safe in a signal
+// handler.
+void GameApp_RequestEndBySignal(int signal, int sender);
 bool GameApp_IsEndRequested();
 
 // The text followed by the number in decimal.

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
@@ -14,6 +15,7 @@
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
+#include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "platform/Report.h"
 #include "sound/OrvoSound.h"
@@ -32,6 +34,13 @@ bool RaiseMainThreadPriority() {
 // Written by the request, which may come from a signal handler: the reason first, then the flag.
 const char* volatile g_pEndReason = nullptr;
 volatile std::sig_atomic_t g_bEndRequested = 0;
+// The quit signal that asked, and its sender's process id (0 for none).
+volatile std::sig_atomic_t g_nEndSignal = 0;
+volatile std::sig_atomic_t g_nEndSender = 0;
+
+// The kernel's frame rates are averages over its first and each further 10 s: a run that ends
+// sooner has none yet.
+constexpr double kFrameRateSeconds = 10.0;
 
 }  // namespace
 
@@ -39,6 +48,13 @@ void GameApp_RequestEnd(const char* why) {
     if (g_bEndRequested != 0) return;
     g_pEndReason = why;
     g_bEndRequested = 1;
+}
+
+void GameApp_RequestEndBySignal(int signal, int sender) {
+    if (g_bEndRequested != 0) return;
+    g_nEndSignal = signal;
+    g_nEndSender = sender;
+    GameApp_RequestEnd("asked to end");
 }
 
 bool GameApp_IsEndRequested() {
@@ -65,6 +81,7 @@ CRenderTask& GameRenderTask() {
 }
 
 unsigned CGameApp::OnEntry(ORVO_UEvent* event) {
+    m_fEntryMs = platform::SystemClock().NowMilliseconds();
     if (RaiseMainThreadPriority())
         ORVO_Print("\nSetThreadPriority......THREAD_PRIORITY_ABOVE_NORMAL.\n\n");
     else
@@ -83,10 +100,17 @@ unsigned CGameApp::OnEntry(ORVO_UEvent* event) {
 void CGameApp::EndIfRequested() {
     if (g_bEndRequested == 0 || m_bEnding) return;
     m_bEnding = true;
-    const char* why = g_pEndReason;
-    platform::Printf("Game: ending: %s (%.1f logic and %.1f render frames per second)\n",
-                     why != nullptr ? why : "asked to", double(ORVO_GetAveFrmPerSec()),
-                     double(ORVO_GetAveRenderFrmPerSec()));
+    std::string why = g_pEndReason != nullptr ? g_pEndReason : "asked to";
+    if (g_nEndSignal != 0)
+        why += " by signal " + std::to_string(int(g_nEndSignal)) + " from process " +
+               std::to_string(int(g_nEndSender));
+    const double seconds = (platform::SystemClock().NowMilliseconds() - m_fEntryMs) / 1000.0;
+    if (seconds < kFrameRateSeconds)
+        platform::Printf("Game: ending: %s after %.1f s of the main loop, before its first frame rates\n",
+                         why.c_str(), seconds);
+    else
+        platform::Printf("Game: ending: %s (%.1f logic and %.1f render frames per second)\n", why.c_str(),
+                         double(ORVO_GetAveFrmPerSec()), double(ORVO_GetAveRenderFrmPerSec()));
     ORVO_SetSeVolAllEx(0);
     ORVO_SetBgmVolAllEx(0);
     if (FRAMESYNC != nullptr) FRAMESYNC->Stop();

@@ -27,6 +27,7 @@
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
 #include "platform/Clock.h"
+#include "platform/MessagePump.h"
 #include "platform/Report.h"
 #include "platform/SyntheticInput.h"
 #include "platform/TextCodec.h"
@@ -84,12 +85,21 @@ struct CInputMoment {
 // A hand's input over frames: each frame the moments of that frame go into SDL's event queue
 // for the game window, and the action ends once the screens have had every change (the pump
 // takes the events a frame later and the devices read one change of a key or button a poll).
+// Input reaches the devices only while the game window is the active one: a hand clicks a
+// window that is not, and the window manager gives it the focus first. Where no window manager
+// does (an X display without one, on which each window shown takes the focus from the last),
+// the action gives the game window the focus itself before its first moment. A window that
+// loses the focus before the devices have read all of an action drops what they had not: the
+// action is then made again from its start, once the window has the focus again.
 class CInputAction {
 public:
     void Start(std::vector<CInputMoment> moments) {
         m_Moments = std::move(moments);
         m_nFrame = 0;
         m_bStarted = false;
+        m_bTaken = false;
+        m_bLost = false;
+        m_nFocusWait = 0;
         m_nNext = 0;
         // After the last moment, a frame for the pump and a poll for each change of the key or
         // button that changes most in that frame.
@@ -107,15 +117,24 @@ public:
         m_bRunning = true;
     }
     bool IsRunning() const { return m_bRunning; }
+    // Every moment made and the frames of the pump and the polls passed since, with nothing
+    // lost on the way: what the screens take before the devices' reads can be seen to be done,
+    // when the action itself ends the program (a click on the quit question's Yes).
+    bool IsMade() const {
+        return m_bRunning && !m_bLost && m_nNext == m_Moments.size() && m_nPumped >= m_nPumps;
+    }
     // Makes this frame's moments; true once the action is over. False with `why` when the
-    // game window is not there to take them.
+    // game window is not there to take them; false with `waiting` saying so while the game
+    // window is not the active one.
     // `elapsed` is how far the script's clock went since the last step (1 a frame, or in a
     // match the frames the match computed): a key held n frames in a match is held for n frames
     // of play, however many the lockstep computes in one shown frame to catch up.
-    bool Step(int32_t elapsed, std::string& why) {
+    bool Step(int32_t elapsed, std::string& why, std::string& waiting) {
         platform::Window* window = KernelGamePlatformWindow();
+        if (!m_bTaken && !MayGoOn(window, waiting)) return false;
         const int32_t frame = m_bStarted ? m_nFrame + elapsed : 0;
         if (!ClickMayBegin(frame)) return false;
+        if (!m_bStarted) m_nDropped = platform::MessagePump::Instance().DroppedInputs();
         m_nFrame = frame;
         m_bStarted = true;
         for (; m_nNext < m_Moments.size() && m_Moments[m_nNext].frame <= m_nFrame; ++m_nNext)
@@ -124,8 +143,13 @@ public:
                 m_bRunning = false;
                 return false;
             }
-        // Once every moment is made, the pump and the polls take shown frames.
-        if (m_nNext < m_Moments.size() || ++m_nPumped < m_nPumps) return false;
+        // Once every moment is made, the pump and the polls take shown frames; the devices have
+        // read it all once nothing they read is left unread (the frame that made the last
+        // moment excepted: the pump has not taken it yet).
+        if (m_nNext < m_Moments.size()) return false;
+        const bool pumped = m_nPumped++ > 0;
+        if (pumped && AllRead()) m_bTaken = true;
+        if (!m_bTaken || m_nPumped < m_nPumps) return false;
         m_bRunning = false;
         if (m_bReleased) s_fLastRelease = platform::SystemClock().NowMilliseconds();
         return true;
@@ -161,6 +185,51 @@ private:
         return true;
     }
 
+    // Frames between two requests for the focus while the game window does not have it.
+    static constexpr int32_t kFocusRequestFrames = 30;
+
+    // Whether the action may go on: the game window has the focus. Otherwise the window is
+    // given the focus (again every kFocusRequestFrames frames it stays without). An action begun
+    // is made again from its start, once the window has the focus, when the window dropped some
+    // of it then (what the devices had not read and the keys and buttons held then do not
+    // carry), or when moments were still to be made as the focus went; a release it had made
+    // may have been seen since, so a click made again keeps its distance from it.
+    bool MayGoOn(const platform::Window* window, std::string& waiting) {
+        const platform::MessagePump& pump = platform::MessagePump::Instance();
+        if (m_bStarted && pump.DroppedInputs() != m_nDropped) m_bLost = true;
+        if (!pump.IsAppActive()) {
+            if (m_bStarted && m_nNext < m_Moments.size()) m_bLost = true;
+            if (m_nFocusWait++ % kFocusRequestFrames == 0) {
+                if (m_nFocusWait == 1) platform::Printf("script: the game window is given the focus\n");
+                platform::PushFocus(window);
+            }
+            waiting = "the game window does not have the focus";
+            return false;
+        }
+        m_nFocusWait = 0;
+        if (m_bLost) {
+            platform::Printf(
+                "script: the game window lost the focus before its input was read: the input "
+                "is made again\n");
+            for (size_t i = 0; i < m_nNext; ++i)
+                if (m_Moments[i].kind == CInputMoment::BUTTON && !m_Moments[i].down)
+                    s_fLastRelease = platform::SystemClock().NowMilliseconds();
+            m_bLost = false;
+            m_bStarted = false;
+            m_nNext = 0;
+            m_nFrame = 0;
+            m_nPumped = 0;
+        }
+        return true;
+    }
+
+    // Every key and button change the devices read has been read, and no typed text waits
+    // behind one.
+    static bool AllRead() {
+        platform::MessagePump& pump = platform::MessagePump::Instance();
+        return pump.Input().OldestUnread() == platform::PolledCodes<1>::kNone && pump.HeldTextCount() == 0;
+    }
+
     static bool Make(const platform::Window* window, const CInputMoment& moment) {
         switch (moment.kind) {
             case CInputMoment::MOTION:
@@ -192,6 +261,14 @@ private:
     bool m_bStarted = false;
     bool m_bRunning = false;
     bool m_bReleased = false;
+    // The devices have read every change the action made.
+    bool m_bTaken = false;
+    // The window lost the focus (or took it again) before they had: the action is made again.
+    bool m_bLost = false;
+    // The pump's count of dropped input when the action began.
+    uint32_t m_nDropped = 0;
+    // Frames the action has waited for the focus so far.
+    int32_t m_nFocusWait = 0;
 };
 
 CInputMoment Motion(int32_t frame, int32_t x, int32_t y) {
@@ -289,6 +366,12 @@ public:
     void OnProgramEnd() {
         if (m_bEnded) return;
         const std::vector<CScriptStep>& steps = m_Script.Steps();
+        // The action the program ended on is done.
+        if (m_nNext < steps.size() && m_Action.IsMade()) {
+            platform::Printf("script: line %d: %s\n", int(steps[m_nNext].m_nLine),
+                             CPlayerScript::Describe(steps[m_nNext]).c_str());
+            ++m_nNext;
+        }
         if (m_nNext < steps.size())
             Fail(steps[m_nNext], "the program ended first", false);
         else
@@ -400,12 +483,13 @@ private:
     }
 
     EOutcome StepAction(std::string& why) {
-        if (m_Action.Step(m_nElapsed, why)) return EOutcome::Acted;
+        std::string waiting;
+        if (m_Action.Step(m_nElapsed, why, waiting)) return EOutcome::Acted;
         if (!why.empty()) {
             const std::vector<CScriptStep>& steps = m_Script.Steps();
             Fail(steps[m_nNext], why);
         }
-        why = "the input is being made";
+        why = waiting.empty() ? "the input is being made" : waiting;
         return EOutcome::Waiting;
     }
 
@@ -745,6 +829,8 @@ private:
     void End() {
         if (m_bEnded) return;
         m_bEnded = true;
+        // The player's hand takes the pointer over (`make run` leaves the game to the player).
+        platform::MessagePump::Instance().SetPointerFromProgramOnly(false);
         const std::vector<CScriptStep>& steps = m_Script.Steps();
         const int line =
             steps.empty() ? 0 : steps[m_nNext < steps.size() ? m_nNext : steps.size() - 1].m_nLine;
@@ -828,6 +914,8 @@ bool ScriptedPlayer_Load() {
         return false;
     }
     g_pPlayer = player;
+    // The script's hand is the only one on the pointer.
+    platform::MessagePump::Instance().SetPointerFromProgramOnly(true);
     g_pPlayer->m_Errors.Install();
     g_pPlayer->OpenHeartbeat();
     platform::Printf("script: %s, %zu steps\n", path, g_pPlayer->m_Script.Steps().size());

@@ -4,7 +4,9 @@
 // gui/shared/PlayerScript.h) on its own screens, one step after another on the kernel's frames, as a
 // player would: waits on screens by their stage id and on windows by name, clicks and keys on
 // them. An action is taken once what it needs is there (the GUI up, no camera flight, the
-// window shown and enabled), and the screens answer it before the next step runs.
+// window shown and enabled, the game window with the focus, which the player gives it where no
+// window manager does), and the screens answer it before the next step runs; an action whose
+// input the game window dropped as it lost the focus is made again.
 //
 // Every step done is printed as "script: line <n>: <step>"; a message box the game opens is
 // printed with its text; reports at error level are counted from the script's reading on. The

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -393,7 +394,7 @@ TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
     };
     const Case cases[] = {
         // The log-on waits for a server that takes the connection and never answers.
-        {"log-on", "wait stage 1\n", "login: ", 11, "Game: asked to end during the log-on\n"},
+        {"log-on", "wait stage 1\n", "login: ", 11, "Game: asked to end during the log-on by signal 15"},
         {"menu", toMenu + waitHere, here, 11, endedFirst},
         {"loading, quit", toLoading + "quit\n", nullptr, 0, "script: ended at line 11;"},
         {"loading, failure", toLoading + fail, nullptr, 11, "wait shown gui_no_such_window failed"},
@@ -452,6 +453,12 @@ TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
         EXPECT_NE(out.find(cases[i].printed), std::string::npos) << out;
         if (cases[i].signalWhen != nullptr) {
             EXPECT_TRUE(sent[i]) << out;
+            // The end says who asked for it: this process.
+            const std::string asker = "by signal 15 from process " + std::to_string(getpid());
+            const size_t at = out.find(asker);
+            EXPECT_TRUE(at != std::string::npos &&
+                        !std::isdigit(static_cast<unsigned char>(out[at + asker.size()])))
+                << out;
             EXPECT_LT(endedAt[i] - signalledAt[i], std::chrono::seconds(30)) << out;
         }
         // Past the log-on the game shuts down in its order.
