@@ -278,8 +278,10 @@ std::string LongNameScript(float scale) {
         return std::to_string(int(x * scale)) + " " + std::to_string(int(y * scale));
     };
     return "limit 1200\nwait stage 1\nwait text gui_character_info_name2 Kim\n"
-           // the scene's camera flight over before the slot is picked on it
-           "wait shown gui_character_info\nframes 30\n"
+           // the scene's two camera flights over (the log-on's, then the one to the chosen
+           // character, which the info panel comes with) before the slot is picked on it: the
+           // scene takes no pick while its camera flies
+           "wait shown gui_character_info\nframes 150\n"
            // the free slot, picked on the scene
            "press " +
            at(115, 420) +
