@@ -221,8 +221,9 @@ void GameServer::KeepCharacter(uint32_t id) {
     m_storePart->MarkCharacter(id);
 }
 
-void GameServer::KeepFact(CharacterState& character, std::function<void(CharacterState&)> change) {
-    m_storePart->MarkFact(character, std::move(change));
+void GameServer::KeepFact(CharacterState& character, std::function<void(CharacterState&)> change,
+                          uint8_t parts) {
+    m_storePart->MarkFact(character, std::move(change), parts);
 }
 
 void GameServer::KeepClub(uint32_t id) {

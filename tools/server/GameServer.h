@@ -280,8 +280,10 @@ private:
     void Keep(const CharacterState& character, uint8_t parts = kKeptAll);
     void KeepCharacter(uint32_t id);
     // A change of a character that happened whatever the store says: applied now, and kept
-    // for a later write should this round's fail (ServerStore::MarkFact).
-    void KeepFact(CharacterState& character, std::function<void(CharacterState&)> change);
+    // for a later write should this round's fail (ServerStore::MarkFact); `parts` the rows it
+    // changes (KeptParts).
+    void KeepFact(CharacterState& character, std::function<void(CharacterState&)> change,
+                  uint8_t parts = kKeptRow);
     void KeepClub(uint32_t id);
     void KeepGameMasterMail();
     static const Route* FindRoute(uint16_t id);
