@@ -236,6 +236,8 @@ private:
     void CloseAfterFlush(Client& client);
     bool IsLive(const void* owner) const;
     bool MakeRoomFor(const Client& newcomer);
+    // Whether a connection of the address was let go in the last minute.
+    bool Again(uint32_t address, uint64_t now) const;
     // Closes a connection before its log-on, remembering its address for a minute.
     void LetGo(Client& client, const char* why);
     // Closed connections that nothing names any more go.
