@@ -4,7 +4,9 @@
 // limited per address and per account name, and a slow check keeps no other player waiting.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -264,6 +266,12 @@ TEST(ServerLogOnCrowd, ALogOnGetsInUnderACrowdOfIdleSockets) {
 // all) and gets on line once the server worked through them.
 TEST(ServerLogOnCrowd, ALogOnGetsInBehindABurstOfConnections) {
     platform::ReportSilencer silencer;
+    // The burst's sockets and the server's are of this process: room for both, where allowed.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 8192));
+    setrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 7000) GTEST_SKIP() << "this process may not open 7,000 files";
     LocalServer local;
     orvoserver::GameServer& server = local.Server();
     IdleCrowd burst(server.LoginPort(), 3000, 0);
