@@ -1,7 +1,8 @@
 #pragma once
 
 // The local server's program as the tests start it: with the given arguments (and standard
-// input), its outputs on pipes; killed with SIGKILL if it is still running when dropped.
+// input), its outputs on pipes; killed with SIGKILL if it is still running when dropped. Another
+// build of the program may be named (a benchmark's baseline).
 
 #include <poll.h>
 #include <spawn.h>
@@ -21,7 +22,8 @@ struct Program {
     int out = -1;
     int err = -1;
 
-    explicit Program(const std::vector<std::string>& args, const std::string& input = "") {
+    explicit Program(const std::vector<std::string>& args, const std::string& input = "",
+                     std::string program = ORVO_SERVER_PROGRAM) {
         int o[2], e[2], in[2];
         if (pipe(o) || pipe(e) || pipe(in)) return;
         posix_spawn_file_actions_t actions;
@@ -31,7 +33,6 @@ struct Program {
         posix_spawn_file_actions_adddup2(&actions, e[1], 2);
         for (int fd : {o[0], e[0], in[1]}) posix_spawn_file_actions_addclose(&actions, fd);
         std::vector<char*> argv;
-        std::string program = ORVO_SERVER_PROGRAM;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
         for (std::string& a : copies) argv.push_back(a.data());

@@ -20,6 +20,7 @@ namespace {
 constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
 constexpr uint64_t kEndGraceMicroseconds = 5000000;
 constexpr uint64_t kSecond = 1000000;
+constexpr int kConnectionQueue = 65535;           // the system takes it down to its own bound
 constexpr uint64_t kWriteWaitMicroseconds = 500;  // how long a round waits for its write's end
 constexpr uint32_t kCommonDatabaseError = 9;      // the common error "database error" (game text 129)
 
@@ -221,8 +222,9 @@ void GameServer::KeepCharacter(uint32_t id) {
     m_storePart->MarkCharacter(id);
 }
 
-void GameServer::KeepFact(CharacterState& character, std::function<void(CharacterState&)> change) {
-    m_storePart->MarkFact(character, std::move(change));
+void GameServer::KeepFact(CharacterState& character, std::function<void(CharacterState&)> change,
+                          uint8_t parts) {
+    m_storePart->MarkFact(character, std::move(change), parts);
 }
 
 void GameServer::KeepClub(uint32_t id) {
@@ -306,6 +308,10 @@ bool GameServer::Listen(Listener& listener, uint16_t port, std::string* error) {
         if (error) *error = "cannot listen on port " + std::to_string(port);
         return false;
     }
+    // The engine's queue of connections not taken in yet holds 256: a burst of thousands that
+    // came at once would fill it, and the system would drop the connections behind it (a player's
+    // among them) for seconds. This server's queue holds as many as the system allows.
+    platform::ListenSocket(listener.context->socket, kConnectionQueue);
     PostAccept(listener);
     return true;
 }
@@ -404,7 +410,7 @@ void GameServer::Accepted(const ONC::AcceptEvent& event) {
     m_log.Line("client %u: connected to the %s", client.id, RoleName(client.role));
     PostAccept(*listener);
     if (!MakeRoomFor(client)) {
-        Close(client, "too many connections wait for their log-on; closed");
+        LetGo(client, "too many connections wait for their log-on; closed");
         return;
     }
     m_waiting.push_back(&client);
@@ -417,7 +423,8 @@ void GameServer::Accepted(const ONC::AcceptEvent& event) {
 // address is over its share: one that sent nothing, the oldest first, else the one silent the
 // longest; among each, first one from an address whose waiting connection was let go or closed
 // in the last minute (a crowd that opens its sockets again). Never one whose password check
-// runs; false when each of those waits for its check.
+// runs; false when each of those waits for its check, or when the newcomer's address had one let
+// go in the last minute and the one it would push out is of an address that had none.
 bool GameServer::MakeRoomFor(const Client& newcomer) {
     size_t waiting = 0, fromAddress = 0;
     for (const Client* c : m_waiting) {
@@ -429,9 +436,7 @@ bool GameServer::MakeRoomFor(const Client& newcomer) {
     if (waiting < m_options.waitingLinks && !overShare) return true;
     const uint64_t now = Now();
     const auto rank = [&](const Client* c) {
-        const auto letGo = m_letGo.find(c->remoteAddress);
-        const bool again = letGo != m_letGo.end() && now - letGo->second < 60 * kSecond;
-        return (c->spoke ? 0 : 2) + (again ? 1 : 0);
+        return (c->spoke ? 0 : 2) + (Again(c->remoteAddress, now) ? 1 : 0);
     };
     const auto expendable = [&](const Client* a, const Client* b) {
         const int ra = rank(a), rb = rank(b);
@@ -445,11 +450,20 @@ bool GameServer::MakeRoomFor(const Client& newcomer) {
         if (!chosen || expendable(c, chosen)) chosen = c;
     }
     if (!chosen) return false;
+    // A crowd that opens its sockets again as fast as they are let go would otherwise push out
+    // every connection that has not spoken yet, a player's among them: a newcomer of such an
+    // address never takes the place of one of an address that was not let go.
+    if (Again(newcomer.remoteAddress, now) && !Again(chosen->remoteAddress, now)) return false;
     LetGo(*chosen,
           chosen->spoke
               ? "let go for a new connection: too many wait for their log-on, this one silent the longest"
               : "let go for a new connection: too many wait for their log-on, this one sent nothing");
     return true;
+}
+
+bool GameServer::Again(uint32_t address, uint64_t now) const {
+    const auto letGo = m_letGo.find(address);
+    return letGo != m_letGo.end() && now - letGo->second < 60 * kSecond;
 }
 
 void GameServer::LetGo(Client& client, const char* why) {

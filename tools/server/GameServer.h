@@ -236,6 +236,8 @@ private:
     void CloseAfterFlush(Client& client);
     bool IsLive(const void* owner) const;
     bool MakeRoomFor(const Client& newcomer);
+    // Whether a connection of the address was let go in the last minute.
+    bool Again(uint32_t address, uint64_t now) const;
     // Closes a connection before its log-on, remembering its address for a minute.
     void LetGo(Client& client, const char* why);
     // Closed connections that nothing names any more go.
@@ -280,8 +282,10 @@ private:
     void Keep(const CharacterState& character, uint8_t parts = kKeptAll);
     void KeepCharacter(uint32_t id);
     // A change of a character that happened whatever the store says: applied now, and kept
-    // for a later write should this round's fail (ServerStore::MarkFact).
-    void KeepFact(CharacterState& character, std::function<void(CharacterState&)> change);
+    // for a later write should this round's fail (ServerStore::MarkFact); `parts` the rows it
+    // changes (KeptParts).
+    void KeepFact(CharacterState& character, std::function<void(CharacterState&)> change,
+                  uint8_t parts = kKeptRow);
     void KeepClub(uint32_t id);
     void KeepGameMasterMail();
     static const Route* FindRoute(uint16_t id);

@@ -117,6 +117,11 @@ void ServerProgress::OnTrainAttribute(Client& client, const Request& request) {
 }
 
 void ServerProgress::Train(CharacterState& c, int part, uint32_t amount) {
+    AddTraining(c, part, amount);
+    m_server.Keep(c);
+}
+
+void ServerProgress::AddTraining(CharacterState& c, int part, uint32_t amount) const {
     if (part < 0 || part >= kBodyParts) return;
     uint8_t& level = c.attributes[kPartCodes[part][0] - 1];
     uint8_t& linked = c.attributes[kPartCodes[part][1] - 1];
@@ -128,7 +133,6 @@ void ServerProgress::Train(CharacterState& c, int part, uint32_t amount) {
         if (linked < UINT8_MAX) ++linked;
     }
     c.training[size_t(part)] = int32_t(std::min<int64_t>(experience, INT32_MAX));
-    m_server.Keep(c);
 }
 
 void ServerProgress::AnnounceStatus(Session& session) {

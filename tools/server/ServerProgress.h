@@ -55,6 +55,8 @@ public:
     // Training experience of a body part (0 heart, 1 brain, 2 leg, 3 foot): each level it
     // completes raises the part's two attributes by one, up to the highest level.
     void Train(CharacterState& character, int part, uint32_t amount);
+    // The same, with nothing marked for the store (a fact's change, which the store marks).
+    void AddTraining(CharacterState& character, int part, uint32_t amount) const;
     void SendMissionResults(Client& client, CharacterState& character, const std::vector<uint32_t>* only);
     void SendQuestRecord(Client& client, CharacterState& character);
     void OnLobbyStarRate(Client&, const Request&);

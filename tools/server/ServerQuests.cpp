@@ -320,24 +320,30 @@ void ServerProgress::RefuseQuestWin(Session& session, CharacterState& c, const c
 }
 
 // The reward of a quest's win goes to the training of the quest's body part, twice as much
-// while double rewards are left.
+// while double rewards are left. The win was earned in a match the server saw played: it is the
+// character's whatever the store says, and is told as such (a full disk only delays its write).
 void ServerProgress::WinQuest(Session& session, CharacterState& c) {
     const QuestInfo& quest = m_server.m_data.quests.at(c.runningQuest);
-    m_server.Keep(c);
-    uint32_t gained = quest.reward;
-    if (c.doubleRewards > 0) {
-        --c.doubleRewards;
-        gained *= 2;
-    }
-    ++c.questWins[quest.id];
-    Train(c, quest.part, gained);
+    const bool doubled = c.doubleRewards > 0;
+    const uint32_t gained = doubled ? quest.reward * 2 : quest.reward;
+    const uint32_t id = quest.id;
+    const int part = quest.part;
+    m_server.KeepFact(
+        c,
+        [this, id, part, gained, doubled](CharacterState& won) {
+            if (doubled && won.doubleRewards > 0) --won.doubleRewards;
+            ++won.questWins[id];
+            AddTraining(won, part, gained);
+            won.runningQuest = 0;
+            won.questFee = 0;
+            won.questPlay = CharacterState::QuestPlay::None;
+            won.questWinWaiting = false;
+        },
+        kKeptRow | kKeptRest);
     m_server.m_log.Line("user %u: character %u wins quest %u: %u training of body part %u", session.userId,
-                        c.info.id, quest.id, gained, unsigned(quest.part));
-    c.runningQuest = 0;
-    c.questFee = 0;
-    c.questPlay = CharacterState::QuestPlay::None;
-    c.questWinWaiting = false;
+                        c.info.id, id, gained, unsigned(part));
     if (!session.client) return;
+    const GameServer::Telling telling(m_server);
     SendQuestRecord(*session.client, c);
     // The trained part's numbers and levels reach the screens at once.
     m_server.SendCharacterData(*session.client, c);

@@ -1277,11 +1277,11 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
     return true;
 }
 
-void ServerStore::MarkFact(Character& character, std::function<void(Character&)> change) {
+void ServerStore::MarkFact(Character& character, std::function<void(Character&)> change, uint8_t parts) {
     change(character);
     if (!m_database) return;
-    m_marked.characters[character.info.id] |= kKeptRow;
-    m_facts.push_back({character.info.id, std::move(change)});
+    m_marked.characters[character.info.id] |= parts;
+    m_facts.push_back({character.info.id, parts, std::move(change)});
 }
 
 uint64_t ServerStore::Write(bool wait, std::vector<Ended>& ended) {
@@ -1311,7 +1311,7 @@ uint64_t ServerStore::Write(bool wait, std::vector<Ended>& ended) {
         m_marked = Marked{};
         round.facts = std::move(m_facts);
         m_facts.clear();
-        for (const Fact& fact : round.facts) round.marked.characters[fact.character] |= kKeptRow;
+        for (const Fact& fact : round.facts) round.marked.characters[fact.character] |= fact.parts;
         auto rows = std::make_unique<Round>();
         Collect(round.marked, false, *rows);
         round.collected = true;

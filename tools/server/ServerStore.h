@@ -59,9 +59,10 @@ public:
     void MarkClub(uint32_t id);
     void MarkGameMasterMail();
     // A fact of a character: `change` is applied to it now, and applied again should a failed
-    // write put the character back as kept, until a write keeps it.
+    // write put the character back as kept, until a write keeps the rows of `parts` it changes
+    // (GameServer::KeptParts).
     void MarkFact(GameServer::CharacterState& character,
-                  std::function<void(GameServer::CharacterState&)> change);
+                  std::function<void(GameServer::CharacterState&)> change, uint8_t parts = kKeptRow);
     // Marks so far; a request that made none changed nothing that is kept (its facts aside).
     uint64_t Marks() const { return m_marks; }
 
@@ -116,6 +117,7 @@ private:
     };
     struct Fact {
         uint32_t character;
+        uint8_t parts;  // the rows it changes
         std::function<void(GameServer::CharacterState&)> change;
     };
     // A round handed over and not ended: its marks and facts, and how the kept rows were before

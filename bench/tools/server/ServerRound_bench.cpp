@@ -6,23 +6,33 @@
 // database and with one, with 100 clients and with 1,000, run side by side from the start; each
 // repetition gives every program each load for a window, one program after the other, so that
 // whatever else the machine does falls on all of them alike, and each figure is the median of its
-// windows. The table at the end gives, per world and clients, the cycles a second and their
-// median round trip, the ratio of changes with the database to changes without it, and of pings
-// with 1,000 clients to pings with 100. The log-ons, the programs' starts and their first writes
-// of the world are outside the clock. Every figure is wall time of several processes: say the
-// machine's load beside it, and compare only figures of one run.
+// windows. A few threads drive the clients, each waiting on its share of the links with epoll,
+// so that what is measured is the server rather than its clients; the server's processor time a
+// cycle (all its threads, from the kernel's accounting) stands beside each figure, as a measure
+// that depends less on what else the machine runs. With ORVO_SERVER_BASELINE naming another
+// build of orvo_server, that program runs on the same worlds in the same repetitions, for a
+// before and after of one run. The table at the end gives, per program, world and clients, the
+// cycles a second and their median round trip, the ratio of changes with the database to changes
+// without it, and of pings with 1,000 clients to pings with 100. The log-ons, the programs' starts
+// and their first writes of the world are outside the clock. Every figure is wall time of several
+// processes: the machine's load average stands beside it; compare only figures of one run.
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/KOGRequests.h"
@@ -50,6 +60,7 @@ constexpr uint32_t kFirstCharacter = 100000;
 constexpr uint32_t kShirt = 10000;
 constexpr char16_t kPassword[] = u"bench";
 constexpr int kClientCounts[] = {100, 1000};
+constexpr size_t kDrivers = 4;  // the threads that drive a party's clients
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -103,6 +114,8 @@ bool Await(std::vector<std::unique_ptr<RawLink>>& links, Done done, int seconds 
 
 // One program on the world with its clients logged on.
 struct Party {
+    std::string label;    // "this", or "baseline"
+    std::string program;  // the server program
     bool database = false;
     int clients = 0;
     std::unique_ptr<orvotest::Program> server;
@@ -118,7 +131,7 @@ bool StartParty(const orvotest::TempFolder& folder, const std::string& name, Par
     std::vector<std::string> args = {
         "--port", "0", "--data", folder.Path(), "--log", folder / (name + ".log"), "--max-players", "5000"};
     if (party.database) args.insert(args.end(), {"--database", folder / (name + ".db")});
-    party.server = std::make_unique<orvotest::Program>(args);
+    party.server = std::make_unique<orvotest::Program>(args, "", party.program);
     unsigned port = 0, front = 0;
     // A big world's first write may take a while on a loaded machine.
     const std::string first = party.server->FirstLine(120000);
@@ -181,7 +194,7 @@ bool StartParty(const orvotest::TempFolder& folder, const std::string& name, Par
 
 // The object of the shirt a purchase's answer brings; 0 when it brings none.
 uint32_t BoughtObject(const orvotest::Message& m) {
-    static KOGFieldValues fields;
+    thread_local KOGFieldValues fields;
     const char* reason = "";
     const KOGMessageRow* row = KOGCatalogueRow(KOGTransport::Tcp, m.id);
     if (!row || !KOGReadFields(row->layout, m.body.data(), uint32_t(m.body.size()), fields, &reason) ||
@@ -206,33 +219,76 @@ enum class Load { Pings, Changes };
 
 struct Window {
     double perSecond = 0, medianMicroseconds = 0;
+    double serverMicroseconds = 0;  // the server's processor time (all its threads) a cycle
+    double load = 0;                // the machine's load average at the window's end
 };
 
-// One window of a load on a party: each client keeps one cycle in flight (a ping, or a change
-// and a ping); the cycles that end after the settling part count. False when a link closed.
-bool RunWindow(Party& party, Load load, Window& out) {
-    const size_t n = party.links.size();
-    std::vector<pollfd> fds;
-    for (const auto& link : party.links) fds.push_back({link->Handle(), POLLIN, 0});
+// The processor time of all threads of a process so far, in nanoseconds (0 when unreadable).
+uint64_t ProcessorNanoseconds(pid_t pid) {
+    uint64_t total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) return 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        uint64_t running = 0;
+        if (in >> running) total += running;
+    }
+    closedir(folder);
+    return total;
+}
+
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = 0;
+    in >> load;
+    return load;
+}
+
+// When a window starts, when its counted part starts and when it ends.
+struct WindowTimes {
+    Clock::time_point start, from, until;
+};
+
+// What a driver counted of its share of the clients.
+struct Share {
+    size_t first = 0, end = 0;
+    uint64_t counted = 0;
+    std::vector<double> trips;
+    bool failed = false;
+};
+
+// One share of a party's clients through a window of a load, on a thread of its own: each client
+// keeps one cycle in flight (a ping, or a change and a ping); the cycles that end after the
+// settling part count. Failed when a link closed or an answer never came.
+void Drive(Party& party, Load load, const WindowTimes& times, Share& share) {
+    const size_t n = share.end - share.first;
+    const int poller = epoll_create1(EPOLL_CLOEXEC);
+    for (size_t i = 0; i < n; ++i) {
+        epoll_event watched{};
+        watched.events = EPOLLIN;
+        watched.data.u64 = i;
+        epoll_ctl(poller, EPOLL_CTL_ADD, party.links[share.first + i]->Handle(), &watched);
+    }
     std::vector<Clock::time_point> sent(n);
     std::vector<int> step(n, 0);          // the change of the next cycle: buy, drop, comment
     std::vector<uint32_t> bought(n, 0);   // the shirt to drop
     std::vector<bool> waiting(n, false);  // a cycle in flight
-    std::vector<double> trips;
-    uint64_t counted = 0;
     // A cycle's messages go in one package, as the game sends what it has at once.
-    const auto send = [&](size_t c) {
+    const auto send = [&](size_t i) {
+        const size_t c = share.first + i;
         RawLink& link = *party.links[c];
         const uint32_t user = party.users[c];
         orvotest::Bytes messages;
         if (load == Load::Changes) {
-            const int kind = step[c] == 1 && bought[c] == 0 ? 2 : step[c];
-            step[c] = (kind + 1) % 3;
+            const int kind = step[i] == 1 && bought[i] == 0 ? 2 : step[i];
+            step[i] = (kind + 1) % 3;
             if (kind == 0) {
                 messages = RequestMessage(0x8000, {V(user), V(kShirt), V(0), V(100), V(0), V(2)});
             } else if (kind == 1) {
-                messages = RequestMessage(0x8002, {V(user), V(bought[c])});
-                bought[c] = 0;
+                messages = RequestMessage(0x8002, {V(user), V(bought[i])});
+                bought[i] = 0;
             } else {
                 const std::u16string text =
                     platform::Utf8ToUtf16("bench " + std::to_string(++party.counters[c]));
@@ -244,46 +300,83 @@ bool RunWindow(Party& party, Load load, Window& out) {
         const orvotest::Bytes ping = RequestMessage(0x300F, {V(user), V(++party.counters[c]), V(0)});
         messages.insert(messages.end(), ping.begin(), ping.end());
         link.SendMessages(messages);
-        sent[c] = Clock::now();
-        waiting[c] = true;
+        sent[i] = Clock::now();
+        waiting[i] = true;
     };
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point from =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSettleSeconds));
-    const Clock::time_point until =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWindowSeconds));
-    for (size_t c = 0; c < n; ++c) send(c);
+    for (size_t i = 0; i < n; ++i) send(i);
     size_t inFlight = n;
     // Past the window no new cycle starts; the ones in flight are awaited, so that none spills
     // into the next window.
-    const Clock::time_point drained = until + std::chrono::seconds(30);
-    while (inFlight > 0) {
-        const Clock::time_point now = Clock::now();
-        if (now > drained) return false;
-        poll(fds.data(), fds.size(), 100);
-        for (size_t c = 0; c < n; ++c) {
-            if (!fds[c].revents) continue;
-            RawLink& link = *party.links[c];
-            if (link.Poll()) return false;
+    const Clock::time_point drained = times.until + std::chrono::seconds(30);
+    std::vector<epoll_event> ready(256);
+    while (inFlight > 0 && !share.failed) {
+        if (Clock::now() > drained) {
+            share.failed = true;
+            break;
+        }
+        const int count = epoll_wait(poller, ready.data(), int(ready.size()), 100);
+        for (int r = 0; r < count && !share.failed; ++r) {
+            const size_t i = size_t(ready[size_t(r)].data.u64);
+            RawLink& link = *party.links[share.first + i];
+            if (link.Poll()) {
+                share.failed = true;
+                break;
+            }
             for (const orvotest::Message& m : link.received) {
-                if (m.id == 0x8003) bought[c] = BoughtObject(m);
-                if (m.id != 0x300F || !waiting[c]) continue;
+                if (m.id == 0x8003) bought[i] = BoughtObject(m);
+                if (m.id != 0x300F || !waiting[i]) continue;
                 const Clock::time_point at = Clock::now();
-                waiting[c] = false;
+                waiting[i] = false;
                 --inFlight;
-                if (at >= from && at <= until) {
-                    trips.push_back(std::chrono::duration<double, std::micro>(at - sent[c]).count());
-                    ++counted;
+                if (at >= times.from && at <= times.until) {
+                    share.trips.push_back(std::chrono::duration<double, std::micro>(at - sent[i]).count());
+                    ++share.counted;
                 }
-                if (at < until) {
-                    send(c);
+                if (at < times.until) {
+                    send(i);
                     ++inFlight;
                 }
             }
             link.received.clear();
         }
     }
+    close(poller);
+}
+
+// One window of a load on a party, its clients driven by a few threads so that the clients cost
+// the machine little beside the server: the cycles a second, their median round trip and the
+// server's processor time a cycle. False when a link closed or an answer never came.
+bool RunWindow(Party& party, Load load, Window& out) {
+    const size_t n = party.links.size();
+    WindowTimes times;
+    times.start = Clock::now();
+    times.from = times.start +
+                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSettleSeconds));
+    times.until = times.start +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWindowSeconds));
+    const size_t drivers = std::min<size_t>(kDrivers, n);
+    std::vector<Share> shares(drivers);
+    std::vector<std::thread> threads;
+    for (size_t d = 0; d < drivers; ++d) {
+        shares[d].first = n * d / drivers;
+        shares[d].end = n * (d + 1) / drivers;
+        threads.emplace_back([&, d] { Drive(party, load, times, shares[d]); });
+    }
+    std::this_thread::sleep_until(times.from);
+    const uint64_t cpuFrom = ProcessorNanoseconds(party.server->pid);
+    std::this_thread::sleep_until(times.until);
+    const uint64_t cpuUntil = ProcessorNanoseconds(party.server->pid);
+    out.load = LoadAverage();
+    for (std::thread& t : threads) t.join();
+    uint64_t counted = 0;
+    std::vector<double> trips;
+    for (const Share& share : shares) {
+        if (share.failed) return false;
+        counted += share.counted;
+        trips.insert(trips.end(), share.trips.begin(), share.trips.end());
+    }
     out.perSecond = double(counted) / (kWindowSeconds - kSettleSeconds);
+    if (counted > 0) out.serverMicroseconds = double(cpuUntil - cpuFrom) / 1000.0 / double(counted);
     if (!trips.empty()) {
         std::nth_element(trips.begin(), trips.begin() + long(trips.size() / 2), trips.end());
         out.medianMicroseconds = trips[trips.size() / 2];
@@ -300,11 +393,21 @@ double Median(std::vector<double> values) {
 struct Figures {
     Window pings, changes;
 };
-// By world, clients and database.
-using Results = std::map<int, std::map<int, std::map<bool, Figures>>>;
+// By program (this build's, or the baseline's), world, clients and database.
+using Results = std::map<std::string, std::map<int, std::map<int, std::map<bool, Figures>>>>;
 Results& TheResults() {
     static Results results;
     return results;
+}
+
+// The programs measured: this build's, and the baseline's when ORVO_SERVER_BASELINE names one
+// (another build of orvo_server, run on the same worlds in the same repetitions).
+std::vector<std::pair<std::string, std::string>> Programs() {
+    std::vector<std::pair<std::string, std::string>> programs;
+    if (const char* baseline = std::getenv("ORVO_SERVER_BASELINE"); baseline && *baseline)
+        programs.emplace_back("baseline", baseline);
+    programs.emplace_back("this", ORVO_SERVER_PROGRAM);
+    return programs;
 }
 
 void BM_ServerRounds(benchmark::State& state) {
@@ -312,20 +415,24 @@ void BM_ServerRounds(benchmark::State& state) {
     orvotest::TempFolder folder;
     WriteWorld(folder, made);
     std::vector<std::unique_ptr<Party>> parties;
-    for (int clients : kClientCounts)
-        for (bool database : {false, true}) {
-            if (clients > made) continue;
-            auto party = std::make_unique<Party>();
-            party->database = database;
-            party->clients = clients;
-            std::string why;
-            const std::string name = std::to_string(clients) + (database ? "-with" : "-without");
-            if (!StartParty(folder, name, *party, why)) {
-                state.SkipWithError(why.c_str());
-                return;
+    for (const auto& [label, program] : Programs())
+        for (int clients : kClientCounts)
+            for (bool database : {false, true}) {
+                if (clients > made) continue;
+                auto party = std::make_unique<Party>();
+                party->label = label;
+                party->program = program;
+                party->database = database;
+                party->clients = clients;
+                std::string why;
+                const std::string name =
+                    label + "-" + std::to_string(clients) + (database ? "-with" : "-without");
+                if (!StartParty(folder, name, *party, why)) {
+                    state.SkipWithError((label + ": " + why).c_str());
+                    return;
+                }
+                parties.push_back(std::move(party));
             }
-            parties.push_back(std::move(party));
-        }
     std::map<const Party*, std::map<Load, std::vector<Window>>> windows;
     double elapsed = 0;
     for (auto _ : state) {
@@ -345,17 +452,20 @@ void BM_ServerRounds(benchmark::State& state) {
     }
     for (const auto& party : parties) {
         const auto median = [&](Load load) {
-            std::vector<double> rates, trips;
+            std::vector<double> rates, trips, cpu, loads;
             for (const Window& w : windows[party.get()][load]) {
                 rates.push_back(w.perSecond);
                 trips.push_back(w.medianMicroseconds);
+                cpu.push_back(w.serverMicroseconds);
+                loads.push_back(w.load);
             }
-            return Window{Median(rates), Median(trips)};
+            return Window{Median(rates), Median(trips), Median(cpu), Median(loads)};
         };
-        Figures& f = TheResults()[made][party->clients][party->database];
+        Figures& f = TheResults()[party->label][made][party->clients][party->database];
         f.pings = median(Load::Pings);
         f.changes = median(Load::Changes);
-        const std::string key = std::to_string(party->clients) + (party->database ? "_with" : "_without");
+        const std::string key =
+            party->label + "_" + std::to_string(party->clients) + (party->database ? "_with" : "_without");
         state.counters["pings_" + key] = f.pings.perSecond;
         state.counters["changes_" + key] = f.changes.perSecond;
     }
@@ -370,50 +480,56 @@ BENCHMARK(BM_ServerRounds)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// The table of the runs, once the program's benchmarks are over: cycles a second and their median
-// round trip in microseconds, medians of the windows.
+// The tables of the runs, once the program's benchmarks are over, medians of the windows. Each
+// cell: cycles a second, their median round trip (microseconds) and the server's processor time
+// a cycle (microseconds, all its threads), with the machine's load average over its windows.
+// Then the ratios: changes with the database to changes without it (of cycles a second, and of
+// the server's processor time a cycle, without over with), and pings of 1,000 clients to pings
+// of 100.
+void PrintCell(const Window& w) {
+    std::printf(" %7.0f %6.0f %5.1f %4.0f |", w.perSecond, w.medianMicroseconds, w.serverMicroseconds,
+                w.load);
+}
+
 void PrintTable() {
     if (TheResults().empty()) return;
     std::printf(
-        "\n accounts | clients | pings/s (median us)   without | with db         | changes/s (median us)  "
-        "without | with db         | changes with/without\n");
-    for (const auto& [made, byClients] : TheResults())
-        for (const auto& [clients, runs] : byClients) {
-            const auto without = runs.find(false), with = runs.find(true);
-            std::printf(" %8d | %7d |", made, clients);
-            for (const auto* figures : {&without, &with}) {
-                if (*figures == runs.end())
-                    std::printf(" %15s |", "-");
+        "\n cells: cycles/s, median round trip us, server cpu us a cycle, load average\n"
+        " program  | accounts | clients | pings without db            | pings with db               "
+        "| changes without db          | changes with db             | changes with/without\n");
+    for (const auto& [label, byWorld] : TheResults())
+        for (const auto& [made, byClients] : byWorld)
+            for (const auto& [clients, runs] : byClients) {
+                const auto without = runs.find(false), with = runs.find(true);
+                if (without == runs.end() || with == runs.end()) continue;
+                std::printf(" %-8s | %8d | %7d |", label.c_str(), made, clients);
+                PrintCell(without->second.pings);
+                PrintCell(with->second.pings);
+                PrintCell(without->second.changes);
+                PrintCell(with->second.changes);
+                const Window& a = without->second.changes;
+                const Window& b = with->second.changes;
+                if (a.perSecond > 0 && b.serverMicroseconds > 0)
+                    std::printf(" %.3fx (cpu %.3fx)\n", b.perSecond / a.perSecond,
+                                a.serverMicroseconds / b.serverMicroseconds);
                 else
-                    std::printf(" %7.0f (%5.0f) |", (*figures)->second.pings.perSecond,
-                                (*figures)->second.pings.medianMicroseconds);
+                    std::printf(" -\n");
             }
-            for (const auto* figures : {&without, &with}) {
-                if (*figures == runs.end())
-                    std::printf(" %15s |", "-");
+    std::printf("\n program  | accounts | pings of 1000 clients / of 100: without db | with db\n");
+    for (const auto& [label, byWorld] : TheResults())
+        for (const auto& [made, byClients] : byWorld) {
+            const auto few = byClients.find(100), many = byClients.find(1000);
+            if (few == byClients.end() || many == byClients.end()) continue;
+            std::printf(" %-8s | %8d |", label.c_str(), made);
+            for (bool database : {false, true}) {
+                const auto a = few->second.find(database), b = many->second.find(database);
+                if (a != few->second.end() && b != many->second.end() && a->second.pings.perSecond > 0)
+                    std::printf(" %.3fx", b->second.pings.perSecond / a->second.pings.perSecond);
                 else
-                    std::printf(" %7.0f (%5.0f) |", (*figures)->second.changes.perSecond,
-                                (*figures)->second.changes.medianMicroseconds);
+                    std::printf(" -");
+                std::printf(database ? "\n" : " |");
             }
-            if (without != runs.end() && with != runs.end() && without->second.changes.perSecond > 0)
-                std::printf(" %.3fx\n", with->second.changes.perSecond / without->second.changes.perSecond);
-            else
-                std::printf(" -\n");
         }
-    std::printf("\n accounts | pings of 1000 clients / of 100: without | with db\n");
-    for (const auto& [made, byClients] : TheResults()) {
-        const auto few = byClients.find(100), many = byClients.find(1000);
-        if (few == byClients.end() || many == byClients.end()) continue;
-        std::printf(" %8d |", made);
-        for (bool database : {false, true}) {
-            const auto a = few->second.find(database), b = many->second.find(database);
-            if (a != few->second.end() && b != many->second.end() && a->second.pings.perSecond > 0)
-                std::printf(" %.3fx", b->second.pings.perSecond / a->second.pings.perSecond);
-            else
-                std::printf(" -");
-            std::printf(database ? "\n" : " |");
-        }
-    }
 }
 
 const orvobench::ProcessSetUp kTable([] {}, &PrintTable);

@@ -4,7 +4,10 @@
 // limited per address and per account name, and a slow check keeps no other player waiting.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "net/KOGWireMirror.h"
@@ -139,40 +142,65 @@ TEST_F(ServerLogOnShortLeash, WaitingConnectionsAreCountedAndSilentOnesClosed) {
     EXPECT_TRUE(steps.WaitFor(more, 0x2000));
 }
 
-// Idle sockets, each from a loopback address of its own, connected to a port and never sending a
-// byte: one that the server closes is opened again at once, from the same address, as a crowd
-// that means to keep players out does.
+// Sockets that never log on, each from a loopback address of its own, connected to a port: idle
+// ones never send a byte; slow ones (Trickle) send the bytes of a package one at a time, a byte
+// every while, and never its last. One that the server closes is opened again at once, from the
+// same address, as a crowd that means to keep players out does.
 class IdleCrowd {
 public:
     // `first`: the number of the crowd's first address (127.0.1.1 is 0).
     IdleCrowd(uint16_t port, int count, int first) : m_port(port) {
         for (int n = first; n < first + count; ++n) {
             const uint32_t address = 0x7F000000u | uint32_t(1 + n / 250) << 8 | uint32_t(1 + n % 250);
-            m_sockets.push_back({address, Open(address)});
+            m_sockets.push_back({address, Open(address), 0});
         }
     }
     ~IdleCrowd() {
         for (const Member& m : m_sockets) platform::CloseSocketHandle(m.socket);
     }
-    // Reads what came; each socket the server closed is opened again.
+    IdleCrowd(const IdleCrowd&) = delete;
+    IdleCrowd& operator=(const IdleCrowd&) = delete;
+    // From now on each socket sends the next byte of `package` every `everyMs`, the first ones
+    // spread over that while, never the package's last byte.
+    void Trickle(Bytes package, int everyMs) {
+        m_package = std::move(package);
+        m_every = std::chrono::milliseconds(everyMs);
+        const auto now = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < m_sockets.size(); ++i)
+            m_sockets[i].next = now + m_every * i / m_sockets.size();
+    }
+    // Reads what came, sends the bytes that are due; each socket the server closed is opened again.
     void Step() {
+        const auto now = std::chrono::steady_clock::now();
         for (Member& m : m_sockets) {
             uint8_t bytes[512];
             int64_t n = 0;
             while ((n = platform::ReceiveOnSocket(m.socket, bytes, sizeof bytes)) > 0) {
             }
-            if (n < 0 && platform::LastSocketError() == platform::kSocketErrorWouldBlock) continue;
+            if (n < 0 && platform::LastSocketError() == platform::kSocketErrorWouldBlock) {
+                if (m_package.size() > 1 && m.sent + 1 < m_package.size() && now >= m.next &&
+                    platform::SendOnSocket(m.socket, &m_package[m.sent], 1) == 1) {
+                    ++m.sent;
+                    ++m_bytes;
+                    m.next = now + m_every;
+                }
+                continue;
+            }
             platform::CloseSocketHandle(m.socket);
             m.socket = Open(m.address);
+            m.sent = 0;
             ++m_reopened;
         }
     }
     size_t Reopened() const { return m_reopened; }
+    size_t BytesSent() const { return m_bytes; }
 
 private:
     struct Member {
         uint32_t address;  // host order
         platform::SocketHandle socket;
+        size_t sent;  // of the package
+        std::chrono::steady_clock::time_point next{};
     };
     platform::SocketHandle Open(uint32_t address) const {
         const platform::SocketHandle s = platform::OpenTcpSocket();
@@ -183,8 +211,40 @@ private:
     }
     uint16_t m_port;
     std::vector<Member> m_sockets;
-    size_t m_reopened = 0;
+    Bytes m_package;
+    std::chrono::steady_clock::duration m_every{};
+    size_t m_reopened = 0, m_bytes = 0;
 };
+
+// A player's log-on from greeting to on line while `wait` steps the server and whatever else.
+using Waiter = std::function<bool(std::initializer_list<RawLink*>, const std::function<bool()>&)>;
+void LogOnThrough(orvoserver::GameServer& server, const Waiter& wait) {
+    RawLink hello(server.LoginPort());
+    ASSERT_TRUE(hello.Connected()) << "the login server takes the connection";
+    ASSERT_TRUE(wait({&hello}, [&] { return hello.Find(0x2000) != nullptr; })) << "the login server greets";
+    hello.Request(0x3000, {V(9950), V(0)});
+    ASSERT_TRUE(wait({&hello}, [&] { return hello.Find(0x2003) != nullptr; })) << "a hand-over";
+    const Bytes& address = hello.Find(0x2003)->body;
+    const uint32_t user = ONC::LoadUInt32(&address[20]);
+    RawLink logOn(server.FrontPort());
+    ASSERT_TRUE(logOn.Connected()) << "the front end takes the connection";
+    ASSERT_TRUE(wait({&logOn}, [&] { return logOn.Find(0x2004) != nullptr; })) << "the front end greets";
+    logOn.Request(0x3001, {T(u"player1"), T(u"orvo"), T(u""), V(0), V(user)});
+    EXPECT_TRUE(wait({&logOn}, [&] { return logOn.Find(0x200A) != nullptr; })) << "on line";
+}
+
+Waiter StepsOf(orvoserver::GameServer& server, std::initializer_list<IdleCrowd*> crowds) {
+    std::vector<IdleCrowd*> all(crowds);
+    return [&server, all](std::initializer_list<RawLink*> links, const std::function<bool()>& done) {
+        return orvotest::Until(
+            [&] {
+                server.Step(1);
+                for (IdleCrowd* crowd : all) crowd->Step();
+                for (RawLink* link : links) link->Poll();
+            },
+            done);
+    };
+}
 
 // 320 idle sockets on the login server and 320 on the front end, more than may wait for their
 // log-on in all, each opened again as soon as the server lets it go: a player's log-on gets in
@@ -194,28 +254,51 @@ TEST(ServerLogOnCrowd, ALogOnGetsInUnderACrowdOfIdleSockets) {
     LocalServer local;
     orvoserver::GameServer& server = local.Server();
     IdleCrowd login(server.LoginPort(), 320, 0), front(server.FrontPort(), 320, 320);
-    const auto wait = [&](std::initializer_list<RawLink*> links, const std::function<bool()>& done) {
-        return orvotest::Until(
-            [&] {
-                server.Step(1);
-                login.Step();
-                front.Step();
-                for (RawLink* link : links) link->Poll();
-            },
-            done);
-    };
+    const Waiter wait = StepsOf(server, {&login, &front});
     // Once every socket of the crowd was taken in, more than those that may wait were let go.
     ASSERT_TRUE(wait({}, [&] { return login.Reopened() + front.Reopened() >= 640 - 256; }));
-    RawLink hello(server.LoginPort());
-    ASSERT_TRUE(wait({&hello}, [&] { return hello.Find(0x2000) != nullptr; })) << "the login server greets";
-    hello.Request(0x3000, {V(9950), V(0)});
-    ASSERT_TRUE(wait({&hello}, [&] { return hello.Find(0x2003) != nullptr; })) << "a hand-over";
-    const Bytes& address = hello.Find(0x2003)->body;
-    const uint32_t user = ONC::LoadUInt32(&address[20]);
-    RawLink logOn(server.FrontPort());
-    ASSERT_TRUE(wait({&logOn}, [&] { return logOn.Find(0x2004) != nullptr; })) << "the front end greets";
-    logOn.Request(0x3001, {T(u"player1"), T(u"orvo"), T(u""), V(0), V(user)});
-    EXPECT_TRUE(wait({&logOn}, [&] { return logOn.Find(0x200A) != nullptr; })) << "on line";
+    LogOnThrough(server, wait);
+}
+
+// A burst of 3,000 connections to the login server, from 3,000 addresses, that never send a byte
+// and are not opened again: the player who connects right behind them is taken in (the server
+// has not taken one of them yet, so it is the system's queue of connections that must hold them
+// all) and gets on line once the server worked through them.
+TEST(ServerLogOnCrowd, ALogOnGetsInBehindABurstOfConnections) {
+    platform::ReportSilencer silencer;
+    // The burst's sockets and the server's are of this process: room for both, where allowed.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 8192));
+    setrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 7000) GTEST_SKIP() << "this process may not open 7,000 files";
+    LocalServer local;
+    orvoserver::GameServer& server = local.Server();
+    IdleCrowd burst(server.LoginPort(), 3000, 0);
+    LogOnThrough(server, StepsOf(server, {}));
+}
+
+// 400 slow sockets, more than may wait for their log-on in all, each sending a byte of a greeting's
+// package every half second (well within the silence a connection that spoke is allowed) and
+// opened again as soon as the server lets it go: a player's log-on gets in all the same, for the
+// crowd's new connections take the place of the crowd's own, never of the player's.
+TEST(ServerLogOnCrowd, ALogOnGetsInUnderASlowLorisCrowd) {
+    platform::ReportSilencer silencer;
+    orvoserver::ServerOptions options;
+    options.idleSeconds = 3;
+    LocalServer local(options);
+    orvoserver::GameServer& server = local.Server();
+    IdleCrowd slow(server.LoginPort(), 400, 0);
+    KOGBuffer in, out;
+    const Bytes hello = RequestMessage(0x3000, {V(9950), V(0)});
+    in.Append(hello.data(), uint32_t(hello.size()));
+    ONC::PackageCodec codec;
+    codec.Pack(out, in);
+    slow.Trickle(Bytes(out.Data(), out.Data() + out.Length()), 500);
+    const Waiter wait = StepsOf(server, {&slow});
+    // The sockets have spoken, and the server let some go to keep to its bound.
+    ASSERT_TRUE(wait({}, [&] { return slow.BytesSent() >= 800 && slow.Reopened() >= 400 - 256; }));
+    LogOnThrough(server, wait);
 }
 
 TEST_F(ServerLogOn, AStrangersWrongPasswordLeavesTheHandOverToItsPlayer) {

@@ -12,7 +12,9 @@
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
+#include "server/ServerDatabase.h"
 #include "support/ServerTestSupport.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -86,15 +88,15 @@ std::string Text(const Bytes& b, size_t at, size_t bytes) {
 
 struct ServerProgress : ::testing::Test {
     platform::ReportSilencer silencer;  // first made, last gone
-    LocalServer server;
+    std::unique_ptr<LocalServer> server = std::make_unique<LocalServer>();
     ProgressClient client;
 
-    void SetUp() override { client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f); }
+    void SetUp() override { client.SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f); }
 
     bool Pump(const std::function<bool()>& done, RawLink* other = nullptr) {
         return orvotest::Until(
             [&] {
-                server.Step();
+                server->Step();
                 client.UpdateFrame();
                 if (other) other->Poll();
             },
@@ -145,7 +147,7 @@ struct ServerProgress : ::testing::Test {
 
     // Lee of player2 on a raw link, in lobby 1; its user id in `user`.
     std::unique_ptr<RawLink> PlayLee(uint32_t* user) {
-        RawLink login(server.Port());
+        RawLink login(server->Port());
         auto wait = [&](RawLink& link, uint16_t id) {
             return Pump([&] { return link.Find(id) != nullptr; }, &link);
         };
@@ -216,8 +218,8 @@ TEST_F(ServerProgress, ThePlayerListItsCardsAndAFriendsStatus) {
     // The character screen's data of a character of the own account only.
     client.SendSelectCharacterData(5001, reinterpret_cast<const uint8_t*>("Kim"), 4);
     client.SendSelectCharacterData(5101, reinterpret_cast<const uint8_t*>("Lee"), 4);
-    ASSERT_TRUE(Pump([&] { return server.Logged("character 5001 shown with 4 bytes of data"); }));
-    EXPECT_FALSE(server.Logged("character 5101 shown"));
+    ASSERT_TRUE(Pump([&] { return server->Logged("character 5001 shown with 4 bytes of data"); }));
+    EXPECT_FALSE(server->Logged("character 5101 shown"));
 }
 
 TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
@@ -241,7 +243,7 @@ TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
     EXPECT_EQ(Text(Kept("OnGameOnlinePlayerData"), 68, 64), "Both feet now");
     ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client.SendGetOnlinePlayerData(5101); }));
     EXPECT_EQ(Text(Kept("OnGameOnlinePlayerData"), 68, 64), "");
-    EXPECT_TRUE(server.Logged("names character 5101, which is not of its account"));
+    EXPECT_TRUE(server->Logged("names character 5101, which is not of its account"));
 
     // Friend options: the own character's only.
     client.SendChangeFriendMode(5101, 0x20);
@@ -299,11 +301,11 @@ TEST_F(ServerProgress, MissionResultsGradesAndTheBestOfAMission) {
     // The gold grade once more pays nothing.
     ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMissionEnd(5001, 0, 340, 0); }));
     EXPECT_EQ(Count("OnGameSelfBalance"), 1u);
-    EXPECT_TRUE(server.Logged("character 5001 is paid a mission reward of 30 (coins)"));
+    EXPECT_TRUE(server->Logged("character 5001 is paid a mission reward of 30 (coins)"));
     client.SendMissionEnd(5001, 9, 100, 0);
     ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(0); }));
     EXPECT_EQ(Text(Kept("OnGameGetMissionRecord"), 8, 68), "Kim");
-    EXPECT_TRUE(server.Logged("mission 9 is not one of this server"));
+    EXPECT_TRUE(server->Logged("mission 9 is not one of this server"));
     ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(5); }));
     EXPECT_EQ(Last("OnGameGetMissionRecord"), "OnGameGetMissionRecord(5,0,null)");
 
@@ -348,16 +350,16 @@ TEST_F(ServerProgress, AMissionResultIsOnlyOneTheMissionCanGiveWhileItsMatchRuns
     int32_t bits = 0;
     std::memcpy(&bits, &time, sizeof bits);
     ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendMissionEnd(5001, 5, uint32_t(bits), 0); }));
-    EXPECT_TRUE(server.Logged("the result of mission 5 is refused: more play than its match has run"));
+    EXPECT_TRUE(server->Logged("the result of mission 5 is refused: more play than its match has run"));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     refused(330);  // the match is over
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendGetSelfBalance(5001); }));
     EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(100,0,2)");
     ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(0); }));
     EXPECT_EQ(Text(Kept("OnGameGetMissionRecord"), 8, 68), "Lee");
-    EXPECT_TRUE(server.Logged("the result of mission 0 is refused: a value it cannot give"));
+    EXPECT_TRUE(server->Logged("the result of mission 0 is refused: a value it cannot give"));
     EXPECT_TRUE(
-        server.Logged("the result of mission 0 is refused: no mission match of the character's runs"));
+        server->Logged("the result of mission 0 is refused: no mission match of the character's runs"));
 }
 
 TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
@@ -375,7 +377,7 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     client.SendQuestClear(5001, 1, 0);
-    ASSERT_TRUE(Pump([&] { return server.Logged("the win waits for its match's end"); }));
+    ASSERT_TRUE(Pump([&] { return server->Logged("the win waits for its match's end"); }));
     PlayOn(1000);
     const size_t records = Count("OnGameGetQuestRecord"), blocks = Count("OnMSG_CharacterData");
     ASSERT_NO_FATAL_FAILURE(EndMatch());
@@ -401,9 +403,9 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestQuit(5001, 1, 0); }));
     EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(90,0,2)");
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
-    EXPECT_TRUE(server.Logged("did not start it; ignored"));
-    EXPECT_TRUE(server.Logged("character 5001 loses quest 1"));
-    EXPECT_TRUE(server.Logged("leaves quest 1 before its match; its fee comes back"));
+    EXPECT_TRUE(server->Logged("did not start it; ignored"));
+    EXPECT_TRUE(server->Logged("character 5001 loses quest 1"));
+    EXPECT_TRUE(server->Logged("leaves quest 1 before its match; its fee comes back"));
     // Given up while its match runs, it gives half of its coins back, as the question says; a
     // give-up after the match's end is a loss.
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestStart(5001, 1); }));
@@ -412,7 +414,7 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestQuit(5001, 1, 0); }));
     EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(85,0,2)");
     EXPECT_TRUE(
-        server.Logged("character 5001 gives quest 1 up during its match; 5 of its 10 coins come back"));
+        server->Logged("character 5001 gives quest 1 up during its match; 5 of its 10 coins come back"));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
     ASSERT_NO_FATAL_FAILURE(StartMatch());
@@ -445,7 +447,7 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
-    EXPECT_TRUE(server.Logged("played no quest match for it; the quest keeps its fee"));
+    EXPECT_TRUE(server->Logged("played no quest match for it; the quest keeps its fee"));
     // A quest match left before its end brings no win (and the free quest is spent).
     const uint16_t quest[2] = {1, 11};
     client.SendRoomMap(quest);
@@ -453,7 +455,7 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     ASSERT_TRUE(Answer("OnMSG_Room_ExitOK", [&] { client.ExitRoom(); }));
     ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
-    EXPECT_TRUE(server.Logged("left its quest match before the end"));
+    EXPECT_TRUE(server->Logged("left its quest match before the end"));
     // A quest match of no time at all, its win told at once or after its end, wins nothing.
     ASSERT_NO_FATAL_FAILURE(MakeRoom(11));
     for (bool early : {true, false}) {
@@ -465,8 +467,8 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
         if (!early) client.SendQuestClear(5001, 1, 0);
         ASSERT_TRUE(Pump([&] { return Count("OnGameCommonError") > errors; }));
     }
-    EXPECT_TRUE(server.Logged("its quest match ended before the quest's length or without its goals"));
-    EXPECT_TRUE(server.Logged("with 0 goals (its length 1 s, its goals 0): short"));
+    EXPECT_TRUE(server->Logged("its quest match ended before the quest's length or without its goals"));
+    EXPECT_TRUE(server->Logged("with 0 goals (its length 1 s, its goals 0): short"));
     // Then started and won again and again with no match at all: the first start pays its ten
     // coins, which the quest keeps for its match, and the others find it paid.
     for (int i = 0; i < 7; ++i) {
@@ -484,7 +486,55 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
     ASSERT_TRUE(Answer("OnMSG_CharacterData", [&] { client.SendGetCharacterData(5001); }));
     EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 908), 0u) << "no training";
     EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 216), 120u) << "no experience";
-    EXPECT_TRUE(server.Logged("played no quest match for it"));
+    EXPECT_TRUE(server->Logged("played no quest match for it"));
+}
+
+// Kim's quest match ends, its win told while it ran, on a full disk: the win is hers all the same
+// (the record, the training), told with no failure and not undone; once the disk has room again
+// it is written, every row it changed (the server's stop finds nothing left unwritten).
+TEST_F(ServerProgress, AQuestWonOnAFullDiskIsToldAndKeptOnceTheDiskHasRoom) {
+    orvotest::TempFolder data;
+    orvotest::SmallDisk disk(data.Path() + "/disk", 2048);
+    if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
+    orvotest::WriteTestData(data);
+    const std::string database = data.Path() + "/disk/world.db";
+    server = std::make_unique<LocalServer>(data.Path(), orvoserver::ServerOptions{}, database);
+    client.SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f);
+    PlayKim();
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(11));
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    client.SendQuestClear(5001, 1, 0);
+    ASSERT_TRUE(Pump([&] { return server->Logged("the win waits for its match's end"); }));
+    PlayOn(1000);
+    disk.Fill();
+    const size_t records = Count("OnGameGetQuestRecord"), blocks = Count("OnMSG_CharacterData");
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    ASSERT_TRUE(Pump(
+        [&] { return Count("OnGameGetQuestRecord") > records && Count("OnMSG_CharacterData") > blocks; }));
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,100,0,0,1,ptr)");
+    EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u) << "the win counted";
+    EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 908), 40u) << "the heart's training";
+    ASSERT_TRUE(Pump([&] { return server->Logged("is kept for a later write"); }));
+    // Asked again while the disk is still full: nothing went back.
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,100,0,0,1,ptr)");
+    EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
+    EXPECT_EQ(Count("OnGameCommonError"), 0u) << "no failure told";
+
+    disk.Free();
+    ASSERT_TRUE(Pump([&] { return server->Logged("written again"); }));
+    server.reset();
+    std::string error;
+    auto kept = orvoserver::ServerDatabase::Open(database, &error);
+    ASSERT_TRUE(kept) << error;
+    orvoserver::DbTable quests, running;
+    ASSERT_TRUE(kept->Read(orvoserver::DbTableId::Quests, quests, &error)) << error;
+    ASSERT_TRUE(kept->Read(orvoserver::DbTableId::RunningQuests, running, &error)) << error;
+    const orvoserver::DbValue kim = orvoserver::DbValue::Of(int64_t(5001));
+    ASSERT_EQ(quests[kim].size(), 1u);
+    EXPECT_EQ(quests[kim][0].at(2).integer, 3) << "the wins of quest 1";
+    EXPECT_TRUE(running[kim].empty()) << "the quest is over";
 }
 
 TEST_F(ServerProgress, LobbyRatesAndTheEventLobbysRoomsAndTexts) {
@@ -516,7 +566,7 @@ TEST_F(ServerProgress, LobbyRatesAndTheEventLobbysRoomsAndTexts) {
     client.SendGetLobbyEventRule(12);
     ASSERT_TRUE(Answer("OnGameLobbyStarRateUpdate", [&] { client.SendGetLobbyEvent(12); }));
     EXPECT_EQ(Count("OnGameLobbyEventRoomData"), 1u);
-    EXPECT_TRUE(server.Logged("lobby 12 holds no event"));
+    EXPECT_TRUE(server->Logged("lobby 12 holds no event"));
 }
 
 }  // namespace
