@@ -52,7 +52,7 @@ extern "C" __attribute__((visibility("default"))) void SDL_GL_SwapWindow(SDL_Win
 }
 
 extern "C" __attribute__((visibility("default"))) void SDL_GL_GetDrawableSize(SDL_Window* window, int* w,
-                                                                               int* h) {
+                                                                              int* h) {
     static const auto real = Real<void (*)(SDL_Window*, int*, int*)>("SDL_GL_GetDrawableSize");
     if (real != nullptr) real(window, w, h);
     Note(kSizeAsked);

@@ -111,8 +111,8 @@ print pace done
 )";
 
 const char kMark[] = "script: pace ";
-const char* const kScreens[] = {"character", "lobby",     "roomlist", "wardrobe", "shop",
-                                "itemstore", "quest",     "intro",    "play"};
+const char* const kScreens[] = {"character", "lobby", "roomlist", "wardrobe", "shop",
+                                "itemstore", "quest", "intro",    "play"};
 
 struct Segment {
     std::string screen;
@@ -160,7 +160,8 @@ Figures Measure(const std::vector<FrameEnd>& frames, const Segment& segment) {
     const double seconds = double(segment.to - segment.from) / 1e9;
     if (seconds <= 0.0 || in.size() < 2) return out;
     out.frames = double(in.size()) / seconds;
-    out.presents = double(std::count_if(in.begin(), in.end(), [](const FrameEnd& f) { return f.presented; })) / seconds;
+    out.presents =
+        double(std::count_if(in.begin(), in.end(), [](const FrameEnd& f) { return f.presented; })) / seconds;
     std::vector<double> gaps;
     // The gap from the mark to the first frame counts as well: a screen that is late from its
     // first frame is late.
@@ -174,7 +175,8 @@ Figures Measure(const std::vector<FrameEnd>& frames, const Segment& segment) {
 }
 
 // One game through the script; the screens' stands, or false with the reason.
-bool PlayOnce(const char* survey, std::vector<Segment>& segments, std::vector<FrameEnd>& frames, std::string& why) {
+bool PlayOnce(const char* survey, std::vector<Segment>& segments, std::vector<FrameEnd>& frames,
+              std::string& why) {
     orvotest::LocalServer server(ORVO_SERVER_DATA_DIR);
     gametest::CGameProcess game(server.Port());
     if (!game.Ready()) {
