@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-double OrvoGLSurveyCost::Recent::Median() const {
+double OrvoGLSurveyCost::Recent::UpperQuartile() const {
     std::array<double, kKept> sorted = seconds;
     const auto end = sorted.begin() + std::min(count, kKept);
     std::sort(sorted.begin(), end);
-    return sorted[size_t(end - sorted.begin()) / 2];
+    return sorted[size_t(end - sorted.begin()) * 3 / 4];
 }
 
 bool OrvoGLSurveyCost::Wanted() {
@@ -31,7 +31,7 @@ void OrvoGLSurveyCost::Note(Frame frame, double seconds) {
         m_nRest = kRecheckFrames;
         return;
     }
-    if (m_Surveyed.Median() > m_Whole.Median()) {
+    if (m_Surveyed.UpperQuartile() > m_Whole.UpperQuartile()) {
         // A new trial is judged by its own frames.
         m_nRest = m_nRestLength;
         m_nRestLength = std::min(2 * m_nRestLength, kLongestRest);

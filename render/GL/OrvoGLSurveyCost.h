@@ -5,14 +5,16 @@
 // pixels that did not change: it pays on a screen that stands still or changes in a corner, and
 // costs more than it spares where the picture moves almost everywhere or the driver draws the
 // whole picture quickly. So each frame is timed as the window shows it (survey, drawing and
-// present), and the two ways are compared by the median of their last kKept frames (a frame that
-// made a program or waited for the processor does not decide): while surveyed
-// frames take longer than frames drawn whole, the survey rests (kShortestRest frames, twice as
-// long each time it loses again, up to kLongestRest) and is then tried for kTrialFrames frames;
-// while it pays, kRecheckFrames frames are drawn whole every kRecheckEvery frames and stand for
-// the whole frames from then on, so that the comparison follows the screen. A survey that had no frame to
-// compare with (the first after a rest) draws its frame whole whatever it costs and is left out. The picture
-// is the same either way; only what the frames cost differs.
+// present), and the two ways are compared by the upper quartile of their last kKept frames: a
+// screen is late by its slow frames (a survey that spares the frames that change nothing but
+// makes each frame that changes slower loses), while a few frames that made a program or waited
+// for the processor do not decide. While surveyed frames take longer than frames drawn whole,
+// the survey rests (kShortestRest frames, twice as long each time it loses again, up to
+// kLongestRest) and is then tried for kTrialFrames frames; while it pays, kRecheckFrames frames
+// are drawn whole every kRecheckEvery frames and stand for the whole frames from then on, so
+// that the comparison follows the screen. A survey that had no frame to compare with (the first
+// after a rest) draws its frame whole whatever it costs and is left out. The picture is the same
+// either way; only what the frames cost differs.
 
 #include <array>
 #include <cstddef>
@@ -43,7 +45,8 @@ private:
         std::array<double, kKept> seconds{};
         int count = 0;  // frames noted, the last kKept of them kept
         void Add(double time) { seconds[std::size_t(count++ % kKept)] = time; }
-        double Median() const;
+        // The time three quarters of the kept frames take at most.
+        double UpperQuartile() const;
     };
 
     Recent m_Surveyed, m_Whole;

@@ -69,6 +69,15 @@ TEST(GLSurveyCost, ASurveyThatCostsMoreRestsLongerEachTimeUpToTheLongestRest) {
     EXPECT_NE(ways.substr(ways.size() - 1000).find('S'), std::string::npos);
 }
 
+// A screen that changes on every third frame: the survey spares the frames in between but makes
+// each frame that changes slower than a whole one, and those frames come late.
+TEST(GLSurveyCost, ASurveyThatSlowsTheFramesThatChangeLosesThoughMostAreSpared) {
+    OrvoGLSurveyCost choice;
+    const std::string ways = Play(
+        choice, 3000, [](int i, bool surveyed) { return surveyed ? (i % 3 == 0 ? 0.014 : 0.001) : 0.010; });
+    EXPECT_LT(Count(ways, 'S'), size_t(3000 / 20)) << ways;
+}
+
 TEST(GLSurveyCost, TheSurveyComesBackOnceItPaysAgain) {
     OrvoGLSurveyCost choice;
     // Surveys cost more for the first 3000 frames (a match), then less (a screen that stands).
