@@ -132,6 +132,9 @@ public:
     static constexpr uint32_t kBallLayers = ~4u;
     static constexpr uint32_t kGoalLayer = 4;
     static constexpr uint32_t kGroundLayer = 1;
+    // The goal check's ball where its last movement met no goal surface: a sphere of this
+    // radius at the ball's place, so that a ball touching the goal's line counts.
+    static constexpr float kGoalCheckRadius = 0.2f;
 
     // Under the parent with the model (the stage builders: "ball", radius 0.2,
     // "eff_ball_shadow"), its centre a radius above the spawn point.

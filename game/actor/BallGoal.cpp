@@ -102,7 +102,7 @@ void CBall::CheckGoal(const OrvoVec3& from) {
     segment->UpdateAABB();
     OrvoTriColResBufSharedPtr hits = map->CalcCollideRes(segment.Get());
     if (hits.IsNull() || hits->GetNum() == 0) {
-        OrvoSharedPtr<OrvoPhyBaseGeom> sphere = OrvoPhyGeomCreator::CreateSphere(0.2f, 0.0f);
+        OrvoSharedPtr<OrvoPhyBaseGeom> sphere = OrvoPhyGeomCreator::CreateSphere(kGoalCheckRadius, 0.0f);
         if (sphere.IsNull()) return;
         sphere->UpdateMatrix(m_SavedMatrix);
         sphere->UpdateAABB();

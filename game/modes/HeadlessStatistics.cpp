@@ -75,17 +75,37 @@ int32_t GoalOwner(const CStageActors& actors) {
 
 using OrvoGeom::Dot;
 
-// Where the path from `from` to `to` crosses the goal's line, into the goal, between the posts
-// and under the bar.
-bool CrossesGoalMouth(const CStageGoal& goal, const OrvoVec3& from, const OrvoVec3& to) {
+// Whether the ball, moving from `from` to `to`, reaches the goal's mouth between the posts and
+// under the bar by the goal check's rule: the ball (a sphere of the check's radius) comes to
+// touch the mouth on the goal's line, or its centre crosses the line there. A ball counts once,
+// on the frame it comes within a radius of the line (or crosses it from nearer).
+bool ReachesGoalMouth(const CStageGoal& goal, const OrvoVec3& from, const OrvoVec3& to) {
+    const float r = CBall::kGoalCheckRadius;
     const OrvoVec3& f = goal.m_Direction;
-    const float before = Dot(from - goal.m_Position, f), after = Dot(to - goal.m_Position, f);
-    if (!(before > 0.0f && after <= 0.0f)) return false;
-    const OrvoVec3 at = from + (to - from) * (before / (before - after));
     const OrvoVec3 across(-f.z, 0.0f, f.x);
     const float length = std::sqrt(across.x * across.x + across.z * across.z);
-    if (length <= 0.0f) return false;
-    return std::fabs(Dot(at - goal.m_Position, across)) / length < kGoalHalfWidth && at.y < kGoalHeight;
+    const float facing = std::sqrt(Dot(f, f));
+    if (length <= 0.0f || facing <= 0.0f) return false;
+    // The distance from a point on the goal's line to the mouth, along the line.
+    const auto outside = [&](const OrvoVec3& p) {
+        const float side = std::fabs(Dot(p - goal.m_Position, across)) / length - kGoalHalfWidth;
+        const float above = p.y - kGoalHeight;
+        const float dx = std::max(side, 0.0f), dy = std::max(above, 0.0f);
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const float before = Dot(from - goal.m_Position, f) / facing,
+                after = Dot(to - goal.m_Position, f) / facing;
+    if (!(after < before)) return false;
+    const auto at = [&](float depth) { return from + (to - from) * ((before - depth) / (before - after)); };
+    if (before > r && after <= r) {
+        // Its face touches the mouth on the way, or the ball ends touching its edge.
+        if (outside(at(r)) <= 0.0f) return true;
+        if (after >= -r) {
+            const float edge = outside(to);
+            if (edge * edge + after * after <= r * r) return true;
+        }
+    }
+    return before > 0.0f && after <= 0.0f && outside(at(0.0f)) <= 0.0f;
 }
 
 }  // namespace
@@ -149,12 +169,20 @@ void CHeadlessStatisticsObserver::CountCrossings(const CMatchMode& mode, const C
     const CBall* ball = actors.m_pBall;
     const CStageData* stage = mode.m_pStageData.get();
     // The goal check runs in the frame's step: a goal it found has already stopped the play.
+    // It tests a ball touching the line where the ball was last drawn, so it may find the goal
+    // on the frame after the one the ball reached the mouth in: a crossing waits that frame.
+    if (m_bCrossingOpen) {
+        m_bCrossingOpen = false;
+        if (!mode.m_bGoalPending) ++m_Out.m_CrossingsNotCounted;
+        return;
+    }
     // A half that ended in the frame takes no goal.
     if (ball == nullptr || stage == nullptr || !m_bWasInPlay || (!inPlay && !mode.m_bGoalPending)) return;
     for (int32_t i = 0; i < stage->m_Goals.Num(); ++i) {
-        if (!CrossesGoalMouth(stage->m_Goals[i], m_LastBall, ball->m_PhysicsPosition)) continue;
+        if (!ReachesGoalMouth(stage->m_Goals[i], m_LastBall, ball->m_PhysicsPosition)) continue;
         ++m_Out.m_GoalLineCrossings;
-        if (!mode.m_bGoalPending) ++m_Out.m_CrossingsNotCounted;
+        if (!mode.m_bGoalPending) m_bCrossingOpen = true;
+        break;
     }
 }
 

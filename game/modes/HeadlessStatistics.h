@@ -41,8 +41,9 @@ struct CHeadlessStatistics {
     // Goals with no last toucher (a keeper's punch or another actor played the ball last), which
     // credit no player.
     int32_t m_GoalsByNobody = 0;
-    // Balls that crossed a goal line between the posts and under the bar in play, and those of
-    // them no goal followed.
+    // Balls that reached a goal's mouth in play (touched it on the goal line or crossed the line
+    // between the posts and under the bar, as the goal check counts a goal), and those of them
+    // no goal followed.
     int32_t m_GoalLineCrossings = 0;
     int32_t m_CrossingsNotCounted = 0;
 
@@ -151,6 +152,8 @@ private:
     int32_t m_PlayedPhase = 1;
     int32_t m_Scores[2] = {};
     bool m_bWasInPlay = false;
+    // A ball reached a goal's mouth on the last frame and no goal has followed yet.
+    bool m_bCrossingOpen = false;
     OrvoVec3 m_LastBall{0.0f, 0.0f, 0.0f};
     const CActor* m_pHolder = nullptr;
     int32_t m_Possession = -1;

@@ -28,9 +28,10 @@ struct OrvoGLSettings {
     // makes compressed textures take the decoding road).
     std::vector<std::string> disabledExtensions;
     // Whether windows survey each frame with the rasteriser to draw only what changed. The
-    // survey spends the processor to spare the driver: it pays where the driver draws on the
+    // survey spends the processor to spare the driver: it can pay where the driver draws on the
     // processor too (Mesa's software renderers), not where a graphics card draws. Auto
-    // surveys on a software driver only.
+    // surveys on a software driver only, and there only while it pays (OrvoGLSurveyCost); On
+    // surveys every frame.
     enum class Survey { Auto, On, Off } survey = Survey::Auto;
 
     // The defaults, with ORVO_RENDER_* capability overrides, ORVO_RENDER_GL_REQUIRE and

@@ -307,8 +307,8 @@ struct OrvoGLRenderSystem::FixedState {
 
 OrvoGLRenderSystem::OrvoGLRenderSystem(OrvoGLDevice& device, const OrvoGLSettings& settings)
     : OrvoHeadlessRenderSystem(settings.capabilities), m_Device(device), m_Textures(device) {
-    m_bSurveysFrames = settings.survey == OrvoGLSettings::Survey::On ||
-                       (settings.survey == OrvoGLSettings::Survey::Auto && device.IsSoftwareDriver());
+    m_bSurveysByCost = settings.survey == OrvoGLSettings::Survey::Auto && device.IsSoftwareDriver();
+    m_bSurveysFrames = settings.survey == OrvoGLSettings::Survey::On || m_bSurveysByCost;
     m_pFixed = new FixedState();
     m_Device.MakeCurrent();
     glGenVertexArrays(1, &m_nVertexArray);

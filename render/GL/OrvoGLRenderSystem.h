@@ -63,8 +63,11 @@ public:
     // has its next frame drawn whole.
     void SetSurveying(bool surveying) { m_bSurveying = surveying; }
     // Whether windows survey their frames (OrvoGLSettings::survey; on a software driver for
-    // Auto); a window that does not draws every frame whole and presents it.
+    // Auto); a window that does not draws every frame whole and presents it. With Auto a window
+    // surveys only while surveyed frames cost it less than frames drawn whole
+    // (OrvoGLSurveyCost); with On it surveys every frame it can.
     bool SurveysFrames() const { return m_bSurveysFrames; }
+    bool SurveysByCost() const { return m_bSurveysByCost; }
     void SetFrame(OrvoGLRenderWindow* window, const OrvoRaster::Rect* rect);
     const OrvoRaster::Rect* GetFrameRect() const { return m_bFrameRect ? &m_FrameRect : nullptr; }
     // A frame drawn only in pieces apart: each draw is made once in each piece its box from the
@@ -119,6 +122,7 @@ private:
     bool m_bSoftware = false;
     bool m_bSurveying = false;
     bool m_bSurveysFrames = true;
+    bool m_bSurveysByCost = false;
     OrvoGLRenderWindow* m_pFrameWindow = nullptr;
     bool m_bFrameRect = false;
     OrvoRaster::Rect m_FrameRect;

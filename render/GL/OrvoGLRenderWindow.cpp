@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "Common/OrvoAssert.h"
 #include "GL/OrvoGLRenderSystem.h"
@@ -11,6 +12,7 @@
 namespace {
 // Render targets larger than this on a side get no framebuffer, as the headless ones get none.
 constexpr unsigned int kMaxSide = 16384;
+using Clock = std::chrono::steady_clock;
 }  // namespace
 
 OrvoGLRenderWindow::OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoString& name, unsigned int width,
@@ -218,6 +220,7 @@ void OrvoGLRenderWindow::Render() {
         if (m_pGLSystem->IsSoftware()) OrvoHeadlessRenderWindow::Render();
         return;
     }
+    const Clock::time_point start = Clock::now();
     const OrvoRaster::DrawQueue::Change change = survey();
     if (change.kind != OrvoRaster::DrawQueue::Change::Same) {
         const bool partial = change.kind == OrvoRaster::DrawQueue::Change::Partial;
@@ -270,9 +273,12 @@ void OrvoGLRenderWindow::Render() {
     if (m_Presenter) m_Presenter(ReadBack());
     if (change.kind == OrvoRaster::DrawQueue::Change::Same && showsLastFrame()) {
         ++m_nFramesLeftShown;
-        return;
+    } else {
+        Present();
     }
-    Present();
+    // A window without a scene draws nothing that tells what its frames cost.
+    if (m_pGLSystem->SurveysByCost() && GetScene())
+        m_SurveyCost.Note(m_SurveyFrame, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 bool OrvoGLRenderWindow::showsLastFrame() const {
@@ -283,7 +289,11 @@ bool OrvoGLRenderWindow::showsLastFrame() const {
 }
 
 OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
-    if (!m_pGLSystem->SurveysFrames() || !m_Queue.SurveyWanted() || !GetScene()) {
+    m_SurveyFrame = OrvoGLSurveyCost::Frame::Whole;
+    const bool paysOff = !m_pGLSystem->SurveysByCost() || m_SurveyCost.Wanted();
+    // Frames drawn whole in between leave the last survey nothing to be compared with.
+    if (!paysOff) m_Queue.Forget();
+    if (!m_pGLSystem->SurveysFrames() || !paysOff || !m_Queue.SurveyWanted() || !GetScene()) {
         // Frames that move everywhere (a match) put no still overlay on: its layers go.
         if (m_nLayerFramebuffers[0]) releaseLayers();
         return OrvoRaster::DrawQueue::Change();
@@ -297,7 +307,10 @@ OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
     renderScene();
     m_bSurveying = false;
     m_pGLSystem->SetSurveying(false);
-    return m_Queue.EndSurvey();
+    const OrvoRaster::DrawQueue::Change change = m_Queue.EndSurvey();
+    m_SurveyFrame =
+        change.compared ? OrvoGLSurveyCost::Frame::Surveyed : OrvoGLSurveyCost::Frame::FirstSurveyed;
+    return change;
 }
 
 void OrvoGLRenderWindow::Present() {

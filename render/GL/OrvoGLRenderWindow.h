@@ -11,10 +11,11 @@
 // Where the render system surveys frames (a software driver, OrvoGLSettings::survey), a frame
 // is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
 // nothing drawn, OrvoRaster::DrawQueue::BeginSurvey), then drawn on the card only where it
-// differs; elsewhere every frame is drawn whole and presented. Surveyed: every draw and the clear keep to
-// that rectangle, or, when the differences lie in pieces apart, each draw is made in the pieces its box from
-// the survey touches and the clear in every piece; the framebuffer object keeps the rest of the last frame;
-// an unchanged frame is not drawn, nor presented: the SDL window shows it already (at most
+// differs (with Auto, only while surveyed frames cost less than frames drawn whole:
+// OrvoGLSurveyCost); elsewhere every frame is drawn whole and presented. Surveyed: every draw and the clear
+// keep to that rectangle, or, when the differences lie in pieces apart, each draw is made in the pieces its
+// box from the survey touches and the clear in every piece; the framebuffer object keeps the rest of the last
+// frame; an unchanged frame is not drawn, nor presented: the SDL window shows it already (at most
 // kMaxFramesLeftShown frames in a row, since a window system may lose what a window shows, and never after
 // its drawable changed size). Whatever else draws into the framebuffer object has the next frame drawn whole.
 // Windows that stay the same over a scene that moves (a still overlay, as the queue finds it) are drawn once
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
+#include "GL/OrvoGLSurveyCost.h"
 
 class OrvoGLRenderSystem;
 struct SDL_Window;
@@ -98,6 +100,9 @@ private:
     // The box of each draw of the last survey, in order.
     std::vector<OrvoGLSurveyedDraw> m_SurveyedDraws;
     bool m_bSurveying = false;
+    // Whether the survey pays here, and how the frame being drawn was made.
+    OrvoGLSurveyCost m_SurveyCost;
+    OrvoGLSurveyCost::Frame m_SurveyFrame = OrvoGLSurveyCost::Frame::Whole;
     // A still overlay's layers (colour textures, framebuffers, depth and stencil), their size
     // and the number of the overlay they hold (0: none).
     unsigned int m_nLayerFramebuffers[2] = {}, m_nLayerColors[2] = {}, m_nLayerDepths[2] = {};

@@ -520,6 +520,8 @@ public:
         // of the layers it holds.
         size_t overlayFrom = 0;
         uint64_t overlayId = 0;
+        // Whether there was a survey to compare with (without one the frame is Whole).
+        bool compared = false;
     };
     bool SurveyWanted();
     void BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil);

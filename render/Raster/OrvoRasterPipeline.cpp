@@ -2699,6 +2699,7 @@ DrawQueue::Change DrawQueue::EndSurvey() {
             change.pieces.push_back(Rect{uint32_t(changed.minX), uint32_t(changed.minY),
                                          uint32_t(changed.maxX), uint32_t(changed.maxY)});
     }
+    change.compared = compared;
     if (compared) {
         const double area = double(q.target->width) * double(q.target->height);
         // Pieces apart are drawn each on its own: what they hold, not the box round them.

@@ -197,7 +197,8 @@ TEST_F(MatchStatistics, EveryDemoMapPlaysAMatchThatReachesTheGoalsAndShowsTheWho
 }
 
 // The rules a player trusts, on every demo map in every style, one room match each: every ball
-// whose centre crosses a goal line between the posts and under the bar in play scores; a keeper
+// that reaches a goal's mouth in play (touches it on the goal line or crosses the line between
+// the posts and under the bar) scores, and every goal in play is such a ball; a keeper
 // gives the ball back to play (no possession of his lasts 10 s: he holds it 1 s, his throw or
 // kick carries it out of his reach); no ball lies out of every player's reach for more than its
 // 8 s; the ball never goes under the ground (its centre never a radius below it at a frame's
@@ -220,6 +221,7 @@ TEST_P(EveryMapAndStyle, CountsEveryGoalGivesTheBallBackAndKeepsItInPlay) {
     std::printf("map %d style %d: %s\n", match.map, match.style, HeadlessMatch_DescribeStatistics(s).c_str());
     EXPECT_GT(s.m_GoalLineCrossings, 0);
     EXPECT_EQ(s.m_CrossingsNotCounted, 0);
+    EXPECT_EQ(s.m_GoalLineCrossings, s.m_Goals[0] + s.m_Goals[2]) << "goals in the halves";
     EXPECT_GT(s.m_KeeperPossessions, 0);
     EXPECT_LE(s.m_fLongestKeeperPossession, 10.0f);
     EXPECT_LE(s.m_fLongestOutOfReach, 8.2f);

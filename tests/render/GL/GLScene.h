@@ -19,7 +19,14 @@ constexpr int kCompareEdge = 24;
 
 class GLScene : public ::testing::Test {
 protected:
-    void SetUp() override { Open(OrvoGLSettings()); }
+    // Every frame surveyed where the driver draws on the processor: what a frame does is then
+    // the frame's own, not what the frames before it cost (as with the default, Auto).
+    static OrvoGLSettings Surveyed() {
+        OrvoGLSettings settings;
+        settings.survey = OrvoGLSettings::Survey::On;
+        return settings;
+    }
+    void SetUp() override { Open(Surveyed()); }
     void TearDown() override { Close(); }
 
     void Open(const OrvoGLSettings& settings) {

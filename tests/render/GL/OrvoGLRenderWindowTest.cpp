@@ -536,15 +536,20 @@ std::vector<OrvoRaster::Framebuffer> DrawFrames(OrvoGLRenderSystem* rs, OrvoGLRe
     return frames;
 }
 
-// Where the frames are not surveyed (a graphics card, or the setting off), every frame is drawn
-// whole and presented, and holds the picture the surveyed frames hold.
+// A software driver surveys by default where the survey pays (OrvoGLSurveyCost), every frame
+// when told to. Where the frames are not surveyed (a graphics card, or the setting off), every
+// frame is drawn whole and presented, and holds the picture the surveyed frames hold.
 TEST_F(GLRenderWindow, WithoutTheSurveyEveryFrameIsDrawnWholeWithTheSamePicture) {
     platform::ReportCapture capture;  // no Resources.xml here
-    ASSERT_TRUE(rs->SurveysFrames()) << "a software driver surveys by default";
+    ASSERT_TRUE(rs->SurveysFrames());
+    EXPECT_FALSE(rs->SurveysByCost()) << "on: every frame";
     unsigned int surveyedPresents = 0;
     const std::vector<OrvoRaster::Framebuffer> surveyed = DrawFrames(rs, window, surveyedPresents);
     EXPECT_EQ(window->GetDrawQueue().GetFrameCounts().same, 2u);
     EXPECT_LT(surveyedPresents, 5u) << "an unchanged frame is left to the window";
+    Close();
+    Open(OrvoGLSettings());
+    EXPECT_TRUE(rs->SurveysFrames() && rs->SurveysByCost()) << "a software driver surveys by default";
     Close();
     OrvoGLSettings off;
     off.survey = OrvoGLSettings::Survey::Off;

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GL/OrvoGLSurveyCost.h"
+
+namespace {
+
+using Frame = OrvoGLSurveyCost::Frame;
+
+// Frames as a window makes them: surveyed while the survey is wanted (the first of a run of
+// surveys has nothing to compare with), else drawn whole; each costs what `cost` gives for its
+// number and way. Returns the ways, 'S' surveyed and 'W' whole, frame by frame.
+std::string Play(OrvoGLSurveyCost& choice, int frames, const std::function<double(int, bool)>& cost) {
+    std::string ways;
+    bool lastSurveyed = false;
+    for (int i = 0; i < frames; ++i) {
+        const bool surveyed = choice.Wanted();
+        const Frame frame = !surveyed ? Frame::Whole : lastSurveyed ? Frame::Surveyed : Frame::FirstSurveyed;
+        choice.Note(frame, cost(i, surveyed));
+        ways += surveyed ? 'S' : 'W';
+        lastSurveyed = surveyed;
+    }
+    return ways;
+}
+
+size_t Count(const std::string& ways, char way) {
+    return size_t(std::count(ways.begin(), ways.end(), way));
+}
+
+// The lengths of the runs of one way, in order.
+std::vector<size_t> Runs(const std::string& ways, char way) {
+    std::vector<size_t> runs;
+    for (size_t i = 0; i < ways.size(); ++i) {
+        if (ways[i] != way) continue;
+        if (i == 0 || ways[i - 1] != way) runs.push_back(0);
+        ++runs.back();
+    }
+    return runs;
+}
+
+size_t LongestRun(const std::string& ways, char way) {
+    const std::vector<size_t> runs = Runs(ways, way);
+    return runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
+}
+
+}  // namespace
+
+TEST(GLSurveyCost, ASurveyThatPaysGoesOnWithAFewWholeFramesNowAndThen) {
+    OrvoGLSurveyCost choice;
+    const std::string ways = Play(choice, 2400, [](int, bool surveyed) { return surveyed ? 0.002 : 0.010; });
+    // Whole frames only to know and to recheck what they cost: five every 240 surveyed frames.
+    EXPECT_LE(Count(ways, 'W'), size_t(2400 / OrvoGLSurveyCost::kRecheckEvery + 1) * 5) << ways;
+    EXPECT_LE(LongestRun(ways, 'W'), size_t(OrvoGLSurveyCost::kRecheckFrames));
+    EXPECT_GE(LongestRun(ways, 'S'), size_t(OrvoGLSurveyCost::kRecheckEvery) - 10);
+}
+
+TEST(GLSurveyCost, ASurveyThatCostsMoreRestsLongerEachTimeUpToTheLongestRest) {
+    OrvoGLSurveyCost choice;
+    const std::string ways = Play(choice, 6000, [](int, bool surveyed) { return surveyed ? 0.012 : 0.008; });
+    // Each trial is its first survey and the trial's frames; the rests between grow to the longest.
+    EXPECT_LT(Count(ways, 'S'), size_t(6000 / 20)) << ways;
+    EXPECT_EQ(LongestRun(ways, 'W'), size_t(OrvoGLSurveyCost::kLongestRest));
+    EXPECT_LE(LongestRun(ways, 'S'), size_t(OrvoGLSurveyCost::kTrialFrames + 1));
+    // Still tried now and then: a screen may change to one where it pays.
+    EXPECT_NE(ways.substr(ways.size() - 1000).find('S'), std::string::npos);
+}
+
+// A screen that changes on every third frame: the survey spares the frames in between but makes
+// each frame that changes slower than a whole one, and those frames come late.
+TEST(GLSurveyCost, ASurveyThatSlowsTheFramesThatChangeLosesThoughMostAreSpared) {
+    OrvoGLSurveyCost choice;
+    const std::string ways = Play(
+        choice, 3000, [](int i, bool surveyed) { return surveyed ? (i % 3 == 0 ? 0.014 : 0.001) : 0.010; });
+    EXPECT_LT(Count(ways, 'S'), size_t(3000 / 20)) << ways;
+}
+
+TEST(GLSurveyCost, TheSurveyComesBackOnceItPaysAgain) {
+    OrvoGLSurveyCost choice;
+    // Surveys cost more for the first 3000 frames (a match), then less (a screen that stands).
+    const auto cost = [](int i, bool surveyed) {
+        return i < 3000 ? (surveyed ? 0.012 : 0.008) : (surveyed ? 0.001 : 0.008);
+    };
+    const std::string ways = Play(choice, 4800, cost);
+    const std::string later = ways.substr(3000 + OrvoGLSurveyCost::kLongestRest + 20);
+    EXPECT_GT(Count(later, 'S'), later.size() * 9 / 10) << later;
+    // Back to the shortest rest: the next loss rests only kShortestRest frames.
+    OrvoGLSurveyCost again;
+    Play(again, 3000, cost);
+    Play(again, 2000, [](int, bool surveyed) { return surveyed ? 0.001 : 0.008; });
+    const std::string lost = Play(again, 200, [](int, bool surveyed) { return surveyed ? 0.012 : 0.008; });
+    // Its first rest (the runs of whole frames longer than a recheck's).
+    size_t rest = 0;
+    for (size_t run : Runs(lost, 'W'))
+        if (run > size_t(OrvoGLSurveyCost::kRecheckFrames) && rest == 0) rest = run;
+    EXPECT_EQ(rest, size_t(OrvoGLSurveyCost::kShortestRest)) << lost;
+}
+
+// A survey with nothing to compare with draws its frame whole: what it costs is not the survey's.
+// Nor does one slow frame in a trial (a program made, the processor busy) decide it.
+TEST(GLSurveyCost, NeitherFirstSurveysNorOneSlowFrameDecide) {
+    OrvoGLSurveyCost first;
+    std::string ways = Play(first, 600, [](int, bool surveyed) { return surveyed ? 0.002 : 0.010; });
+    OrvoGLSurveyCost firstSlow;
+    bool lastSurveyed = false;
+    std::string slowWays;
+    for (int i = 0; i < 600; ++i) {
+        const bool surveyed = firstSlow.Wanted();
+        const Frame frame = !surveyed ? Frame::Whole : lastSurveyed ? Frame::Surveyed : Frame::FirstSurveyed;
+        firstSlow.Note(frame, frame == Frame::FirstSurveyed ? 0.050 : surveyed ? 0.002 : 0.010);
+        slowWays += surveyed ? 'S' : 'W';
+        lastSurveyed = surveyed;
+    }
+    EXPECT_EQ(slowWays, ways);
+    OrvoGLSurveyCost spike;
+    const std::string spiked = Play(
+        spike, 600, [](int i, bool surveyed) { return surveyed ? (i % 10 == 3 ? 0.100 : 0.002) : 0.010; });
+    EXPECT_EQ(spiked, ways);
+}
