@@ -12,12 +12,16 @@
 #include "match/ChatBubble.h"
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
+#include "state/GameContext.h"
 
 namespace {
 
 using gui::SetImage;
 
-bool g_GuideEvents = false;
+// Whether the guide takes the match's event codes: on while a guide panel of the game stands.
+struct CGuideEvents {
+    bool m_bOn = false;
+};
 
 // The key-help pictures by control layout: the count, then images 1 and 2.
 struct CLeftLabels {
@@ -104,7 +108,8 @@ void CButtonAnimPlayer::Restart() {
 // ---- Panel ----
 
 bool CGameCoopGuidePanel::IsEventSwitchOn() {
-    return g_GuideEvents;
+    const CGuideEvents* events = OrvoGameContext().FindPart<CGuideEvents>();
+    return events != nullptr && events->m_bOn;
 }
 
 int32_t CGameCoopGuidePanel::EventCode(int32_t kind, int32_t team) {
@@ -128,11 +133,11 @@ int32_t CGameCoopGuidePanel::Level(const CCoGuideInfo& rule, int32_t counter) {
 
 CGameCoopGuidePanel::CGameCoopGuidePanel() : m_Anim(m_Data) {
     const CMatchMode* mode = CMatchMode::Current();
-    g_GuideEvents = mode == nullptr || mode->m_Setup.m_ModeCodeIndex != 7;
+    OrvoGameContext().Part<CGuideEvents>().m_bOn = mode == nullptr || mode->m_Setup.m_ModeCodeIndex != 7;
 }
 
 CGameCoopGuidePanel::~CGameCoopGuidePanel() {
-    g_GuideEvents = false;
+    if (CGuideEvents* events = OrvoGameContext().FindPart<CGuideEvents>()) events->m_bOn = false;
 }
 
 int32_t CGameCoopGuidePanel::ControlLayout() const {

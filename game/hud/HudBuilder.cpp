@@ -26,12 +26,30 @@
 #include "match/ChatBubble.h"
 #include "match/MatchMode.h"
 #include "modes/GameMode.h"
+#include "state/GameContext.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 
 namespace {
 
-CHudBuilder g_Builder;
+// The builder the modes call: the current context's, so that a match's HUD goes with its game.
+class CContextHud final : public CMatchGuiBuilder {
+public:
+    void Build(CMatchMode& mode) override { Hud_Builder().Build(mode); }
+    void Release(CMatchMode& mode) override { Hud_Builder().Release(mode); }
+    void OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t count, int32_t character) override {
+        Hud_Builder().OnScoreCounter(mode, counter, count, character);
+    }
+    void OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) override {
+        Hud_Builder().OnMatchEvent(mode, code, amount);
+    }
+    void OnMatchEnd(CMatchMode& mode) override { Hud_Builder().OnMatchEnd(mode); }
+    void OnResultStep(CMatchMode& mode) override { Hud_Builder().OnResultStep(mode); }
+    void OnSceneLinked(CMatchMode& mode) override { Hud_Builder().OnSceneLinked(mode); }
+    void OnFrame(CMatchMode& mode) override { Hud_Builder().OnFrame(mode); }
+};
+
+CContextHud g_Builder;
 CHudActorOverlays g_Overlays;
 
 const char* const kChatInputNames[] = {"gui_chat_input", "gui_chat_yelling_input"};
@@ -345,5 +363,5 @@ void Hud_Uninstall() {
 }
 
 CHudBuilder& Hud_Builder() {
-    return g_Builder;
+    return OrvoGameContext().Part<CHudBuilder>();
 }

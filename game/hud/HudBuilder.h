@@ -102,7 +102,9 @@ private:
 };
 
 // The program's builder, installed for the modes (with the tutorial book the GUI state opens
-// from the menu); and removed again.
+// from the menu); and removed again. What is installed holds nothing itself: it hands each call
+// to the current game context's builder (Hud_Builder), which holds the built match's HUD and
+// goes with that context.
 void Hud_Install();
 void Hud_Uninstall();
 CHudBuilder& Hud_Builder();

@@ -5,6 +5,7 @@
 
 #include "Math/OrvoMath.h"
 #include "hud/HudWorld.h"
+#include "state/GameContext.h"
 
 namespace {
 
@@ -22,7 +23,14 @@ constexpr CHudCell kNoCell{0, 0, 0, 0};
 constexpr CHudCell kFirstHalf{0.1875f, 0, 0.34375f, 0.1015625f};
 constexpr CHudCell kSecondHalf{0.34375f, 0, 0.5f, 0.1015625f};
 
-int32_t g_GaugeFlash = 1;
+// The flash cell every kick gauge of a game shows and steps (0 or 1).
+struct CGaugeFlash {
+    int32_t m_Index = 1;
+};
+
+int32_t& GaugeFlash() {
+    return OrvoGameContext().Part<CGaugeFlash>().m_Index;
+}
 
 }  // namespace
 
@@ -163,11 +171,7 @@ void CHudFuryBar::RefreshFill() {
 // ---- Kick gauge ----
 
 int32_t CHudGauge::FlashIndex() {
-    return g_GaugeFlash;
-}
-
-void CHudGauge::SetFlashIndex(int32_t k) {
-    g_GaugeFlash = k;
+    return GaugeFlash();
 }
 
 CHudGauge::CHudGauge(OrvoNode* parent, const char* texture, int32_t side, int32_t alignment) {
@@ -213,10 +217,11 @@ void CHudGauge::Refresh() {
     }
     if (m_bFull) {
         if (m_FullFrames > 2) {
-            const float k = float(g_GaugeFlash);
+            int32_t& flash = GaugeFlash();
+            const float k = float(flash);
             Hud_SetCell(*m_pFlash, {82.0f * k / 256.0f, 0.390625f, (82.0f * k + 81.0f) / 256.0f, 0.578125f});
             m_FullFrames = 0;
-            g_GaugeFlash = (g_GaugeFlash + 1) % 2;
+            flash = (flash + 1) % 2;
         }
     } else {
         Hud_SetCell(*m_pFlash, {0.3203125f, 0.390625f, 0.63671875f, 0.578125f});

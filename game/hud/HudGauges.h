@@ -83,9 +83,8 @@ public:
     float GetFillWidth() const { return m_fFillWidth; }
     Orvo2DRect* GetFill() const { return m_pFill; }
     Orvo2DRect* GetFlash() const { return m_pFlash; }
-    // The flash cell shared by every gauge of the program (starts at 1).
+    // The flash cell shared by every gauge of the current game (starts at 1).
     static int32_t FlashIndex();
-    static void SetFlashIndex(int32_t k);
 
 private:
     Orvo2DRect* m_pBackground;

@@ -13,6 +13,7 @@
 #include "match/MatchCamera.h"
 #include "match/MatchMode.h"
 #include "match/MatchTasks.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -22,7 +23,14 @@ using gui::EventUserData;
 constexpr const char* kTipsWindow = "gui_tips";
 constexpr const char* kMatchRoot = "gui_root";
 
-bool g_bAttached = false;
+// Whether the tips window stands in the match's GUI root, for the game in the context.
+struct CTipsAttachment {
+    bool m_bAttached = false;
+};
+
+bool& Attached() {
+    return OrvoGameContext().Part<CTipsAttachment>().m_bAttached;
+}
 
 // What the tips ask of the match, read from the current mode.
 class CModeMatchHooks final : public CGuiMatchHooks {
@@ -88,19 +96,19 @@ CModeMatchHooks g_Hooks;
 namespace hudtips {
 
 void Attach() {
-    if (g_bAttached || Tips() == nullptr || !ZURIRURI::IsInitialized()) return;
+    if (Attached() || Tips() == nullptr || !ZURIRURI::IsInitialized()) return;
     if (!gui::Exists(kTipsWindow) || !gui::Exists(kMatchRoot)) return;
     ZURIRURI::CWidget tips = gui::Widget(kTipsWindow);
     gui::Widget(kMatchRoot).AddChild(&tips);
     tips.SetVisible(true);
     tips.SetAlwaysOnTop(true);
     Tips()->TipsLeave();
-    g_bAttached = true;
+    Attached() = true;
 }
 
 void Detach() {
-    if (!g_bAttached) return;
-    g_bAttached = false;
+    if (!Attached()) return;
+    Attached() = false;
     CTipsPanel* tips = Tips();
     if (tips == nullptr || !ZURIRURI::IsInitialized() || !gui::Exists(kTipsWindow)) return;
     tips->TipsLeave();
@@ -112,7 +120,7 @@ void Detach() {
 }
 
 bool IsAttached() {
-    return g_bAttached;
+    return Attached();
 }
 
 bool HasTip(const ORVOGUI::CEventArgs& args) {

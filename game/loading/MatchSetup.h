@@ -26,7 +26,6 @@ struct CMatchModeSetup {
     // 0 playing, 1 ended with a result, 2 ended without, others as the mode sets them.
     int32_t m_EndState = 0;
 
-    void Clear() { *this = CMatchModeSetup(); }
     // A match about to start: its map, the local player's seat, the room mode and the start
     // value; not ended yet, and the player tables emptied for the seats to fill.
     void Begin(int32_t mapId, int32_t localSlot, int32_t roomMode, uint32_t gameInit) {
@@ -40,5 +39,6 @@ struct CMatchModeSetup {
     }
 };
 
-// The setup of a mode type 1 to 4; any other type gets a scratch setup nobody reads.
+// The setup of a mode type 1 to 4 in the current game context (state/GameContext.h), which
+// starts with every setup empty; any other type gets a scratch setup nobody reads.
 CMatchModeSetup& MatchSetup(int32_t modeType);

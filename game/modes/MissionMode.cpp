@@ -856,7 +856,6 @@ void MissionMode::CalculateResult() {
 
 void MissionMode::SendResult() {
     if (!m_bSuccess) return;
-    m_SentResults.emplace_back(m_MissionId, m_ResultValue);
     if (GAMECLIENT == nullptr || SYSTEMINFO == nullptr) return;
     uint32_t bits = 0;
     std::memcpy(&bits, &m_ResultValue, sizeof(bits));

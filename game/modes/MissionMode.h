@@ -236,8 +236,6 @@ public:
     // The local player's own twelve play values, kept when the mission starts.
     bool m_bOwnValuesKept = false;
     float m_OwnValues[kMissionPlayValues] = {};
-    // The mission's results sent to the server (mission id, value), in order.
-    std::vector<std::pair<int32_t, float>> m_SentResults;
 
     // The time limit of the process phase, the count-down and the result phase, in frames.
     struct CCounter {

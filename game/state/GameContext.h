@@ -39,7 +39,18 @@
 //   Instance(). A game has one connection to its server: the client made last owns it (the
 //   context frees it with its GAMECLIENT), and one freed after it leaves it alone. Two contexts
 //   may each hold a client (two headless matches over the local network), but only the last made
-//   speaks to a server.
+//   speaks to a server;
+// - the network core's registries (net/: the socket engine, the live connections and endpoints,
+//   the event subscribers and frame drivers, the connection ids, the receive scratch): every
+//   socket stands in the one socket engine of the process, and each entry comes with its object
+//   and leaves with it, so none outlives what it names;
+// - the hooks one part of the game installs into another at start (the HUD's builder and actor
+//   overlays, the tips' match hooks): they hold nothing themselves and hand each call to what the
+//   current context holds (the HUD builder is a part);
+// - the report of a window the layout lacks, told once (widget/WidgetLookup.h): the layouts are
+//   loaded once per process with the GUI system, so a window missing is missing for the process;
+// - the game data's report-once scope (data/GameDataReport.h): a loader opens it around one load,
+//   and it is empty whenever none is open.
 
 #include <tuple>
 #include <type_traits>

@@ -25,6 +25,7 @@
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "platform/TextCodec.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
 #include "system/OrvoMovieTexture.h"
@@ -48,7 +49,10 @@ constexpr float kDragHalf = 32.0f;
 constexpr uint32_t kFramePriority = 50;
 constexpr const char* kDefaultImage = "set:Default image:image";
 
-bool g_bMoviePrimed = false;
+// Whether the game has asked for its first demonstration yet: the first one waits a frame.
+struct CMoviePrimed {
+    bool m_bPrimed = false;
+};
 
 // The window shown and enabled together, when it exists.
 void Enable(const std::string& window, bool on) {
@@ -120,10 +124,6 @@ bool Progress_EnterHidden(CStageBase& stage, int argument) {
 void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId) {
     if (!itemscreen::ArrivedFromShopList(stage, camera, STAGEENTER_ENTERING, STAGEENTER_SHOWN))
         itemscreen::LeftForShopList(stage, camera, STAGEENTER_LEAVING, stageId);
-}
-
-void CStageSkill::SetMoviePrimed(bool primed) {
-    g_bMoviePrimed = primed;
 }
 
 CStageSkill::CStageSkill() : CProgressStage(STAGE_SKILL, kShopSceneFile) {
@@ -438,8 +438,9 @@ void CStageSkill::DestroyMovie() {
 }
 
 CStageSkill::EMovie CStageSkill::PlayDemoMovie() {
-    if (!g_bMoviePrimed) {
-        g_bMoviePrimed = true;
+    bool& primed = OrvoGameContext().Part<CMoviePrimed>().m_bPrimed;
+    if (!primed) {
+        primed = true;
         return MOVIE_NOT_YET;
     }
     DestroyMovie();

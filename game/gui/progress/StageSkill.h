@@ -50,10 +50,6 @@ public:
     CStageSkill();
     ~CStageSkill() override;
 
-    // Whether the first demonstration of the process has been asked for (the first one waits a
-    // frame); tests set it.
-    static void SetMoviePrimed(bool primed);
-
     int OnMouseDragStart(ORVO_UEvent* event) override;
     int OnMouseDragMove(ORVO_UEvent* event) override;
     int OnMouseDragEnd(ORVO_UEvent* event) override;

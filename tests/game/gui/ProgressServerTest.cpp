@@ -29,7 +29,6 @@ protected:
         m_pServer = std::make_unique<orvotest::LocalServer>();
         m_pLive = std::make_unique<CGameClient>(nullptr);
         Gui_InstallScreens(m_pLive.get());
-        CStageSkill::SetMoviePrimed(true);
     }
     void TearDown() override {
         m_pLive.reset();

@@ -34,7 +34,6 @@ protected:
             m_Saved.push_back(SYSTEMINFO->m_ItemTable[id]);
             SYSTEMINFO->m_ItemTable[id] = item;
         }
-        CStageSkill::SetMoviePrimed(true);
     }
     void TearDown() override {
         if (SYSTEMINFO != nullptr && m_Saved.size() == 2) {
@@ -314,7 +313,6 @@ TEST_F(SkillScreen, TheGridGrowsARowPastElevenOwnedPositions) {
 }
 
 TEST_F(SkillScreen, TheFirstDemonstrationWaitsAFrameWithTheWaitBitSet) {
-    CStageSkill::SetMoviePrimed(false);
     Give(71, kMove, 14, 100);
     Open();
     Click("skill_select0");

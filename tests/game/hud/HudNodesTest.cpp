@@ -8,6 +8,7 @@
 #include "game/hud/HudFixture.h"
 #include "hud/ActorOverlays.h"
 #include "hud/HudGauges.h"
+#include "state/GameContext.h"
 
 namespace hudtest {
 namespace {
@@ -89,6 +90,8 @@ TEST_F(HudNodes, ScoreDisplaysShowOneOrTwoDigitsAndStopAtNinetyNine) {
 }
 
 TEST_F(HudNodes, TheKickGaugeFillsWithTheChargeThenOverflowsAndFlashes) {
+    // The case's own game: its gauges' flash starts at its first cell whatever flashed before.
+    CGameContextScope game;
     CHudGauge* gauge = new CHudGauge(m_pSecond, "KickGauge.png", 0, 5);
     for (unsigned i = 0; i < gauge->GetChildNum(); ++i)
         if (gauge->GetChild(i) != gauge->GetFill())
@@ -104,7 +107,6 @@ TEST_F(HudNodes, TheKickGaugeFillsWithTheChargeThenOverflowsAndFlashes) {
     }
     // At the full charge the fill grows 3 pixels a frame up to 33 more.
     m_World.charge = 100.0f;
-    CHudGauge::SetFlashIndex(1);
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(gauge->GetOverflow(), 30);
     EXPECT_FALSE(gauge->IsFull());

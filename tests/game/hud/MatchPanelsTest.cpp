@@ -29,6 +29,7 @@
 #include "hud/TutorialPanel.h"
 #include "kernel/event.h"
 #include "modes/GameMode.h"
+#include "state/GameContext.h"
 #include "system/GuiIconSchemeHost.h"
 
 namespace {
@@ -654,6 +655,33 @@ TEST_F(HudPanels, TheMatchPanelsAndTheReplayBarDrawTheirButtonsLabelsAndPictures
         EXPECT_GT(found->second, 20) << window << " draws nothing of its own";
     }
     Save("goal_banner.png");
+}
+
+// What the HUD knows of a match (its builder with the built HUD, the tips standing in the match's
+// root, the co-op guide's event switch) belongs to the game's context: a game made beside it
+// starts with none of it.
+TEST_F(HudPanels, ANewGameContextKnowsNothingOfTheMatchsHud) {
+    SYSTEMINFO->m_IsCoop = true;
+    GameMode& mode = Start<GameMode>(MODE_NORMAL);
+    ASSERT_NE(Panel<CGameCoopGuidePanel>(4), nullptr);
+    Hud_Builder().OnSceneLinked(mode);
+    ASSERT_TRUE(hudtips::IsAttached());
+    ASSERT_TRUE(CGameCoopGuidePanel::IsEventSwitchOn());
+    const CHudBuilder* builder = &Hud_Builder();
+    {
+        CGameContextScope next;
+        EXPECT_FALSE(hudtips::IsAttached());
+        EXPECT_FALSE(CGameCoopGuidePanel::IsEventSwitchOn());
+        EXPECT_NE(&Hud_Builder(), builder);
+        EXPECT_EQ(Hud_Builder().GetGuiView(), nullptr);
+        EXPECT_EQ(Hud_Builder().GetHud().m_pScores[0], nullptr);
+    }
+    // The match's own game still has them.
+    EXPECT_TRUE(hudtips::IsAttached());
+    EXPECT_TRUE(CGameCoopGuidePanel::IsEventSwitchOn());
+    EXPECT_EQ(&Hud_Builder(), builder);
+    Hud_Builder().Release(mode);
+    EXPECT_FALSE(hudtips::IsAttached());
 }
 
 TEST_F(HudPanels, TipZonesShowTheirTipsAndThePanelsKeepTheMouseOutsideFlag) {

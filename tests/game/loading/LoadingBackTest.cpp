@@ -89,7 +89,6 @@ TEST_F(LoadingBack, TheMatchsPlayerListFollowsThePeersReports) {
     EXPECT_EQ(gui::Text("gui_loading_Normal_list_mod1"), u"Waiting");
     EXPECT_EQ(gui::Text("gui_loading_Normal_list_mod2"), u"");
     loading.ReleaseScreen();
-    MatchSetup(MODE_NORMAL).Clear();
     SetGameShell(before);
 }
 

@@ -47,7 +47,6 @@ protected:
              {static_cast<ORVO_CState*>(m_Room.get()), static_cast<ORVO_CState*>(m_Loading.get()),
               static_cast<ORVO_CState*>(GUIState())})
             if (state != nullptr) Unschedule(*state);
-        for (int32_t type : {MODE_NORMAL, MODE_QUEST}) MatchSetup(type).Clear();
         GuiStage::TearDown();
     }
     // The passage into a match of the type on the map, as the room that starts it sets it up.
@@ -55,7 +54,6 @@ protected:
         SYSTEMINFO->m_ModeType = modeType;
         SYSTEMINFO->m_IsReplay = false;
         CMatchModeSetup& passage = MatchSetup(modeType);
-        passage.Clear();
         passage.m_MapId = kNoSuchMap;
         passage.m_Players[0].m_Slot = 0;
         // A quest's own setup starts from the passage when the room starts its game (a quest

@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         if (m_pLoading != nullptr && m_pLoading->GetStatus() != E_TASK_INVALID) m_pLoading->Terminate(true);
         m_pLoading.reset();
-        MatchSetup(MODE_NORMAL).Clear();
         GuiStage::TearDown();
     }
 

@@ -22,10 +22,6 @@ namespace {
 class ResultValues : public guitest::GuiStage {
 protected:
     bool Loaded() const override { return false; }
-    void TearDown() override {
-        MatchSetup(MODE_NORMAL).Clear();
-        GuiStage::TearDown();
-    }
 };
 
 CMatchPlayerInfo Player(int32_t slot, int32_t id, bool computer) {

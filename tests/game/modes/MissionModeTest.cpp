@@ -3,14 +3,18 @@
 // failure and to time-out; the player's ability tables and key bindings the same afterwards
 // however the mission ends; and two runs of the same events frame for frame the same.
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
+#include "game/net/KOGTestClient.h"
 #include "gui/inmatch/StageMission.h"
 #include "loading/LoadingState.h"
 #include "match/MatchCamera.h"
@@ -18,6 +22,7 @@
 #include "match/SceneObjects.h"
 #include "modes/MissionMode.h"
 #include "modes/StageActors.h"
+#include "system/GameClient.h"
 
 namespace {
 
@@ -41,6 +46,7 @@ protected:
     }
     void TearDown() override {
         m_pMode.reset();
+        m_pClient.reset();
         ModesEngineTest::TearDown();
     }
     // Steps frames until the condition holds; false when it did not within the limit.
@@ -66,11 +72,31 @@ protected:
             [&] { return m_pMode->m_ProcessState == MISSIONSTATE_HUB && m_pMode->m_Script.empty(); });
     }
 
+    // The game's client, its requests going to a port that keeps them.
+    void Connect() { m_pClient = std::make_unique<CGameClient>(&m_Port, nullptr); }
+    // The mission results the client sent to the server (mission id, value), in order.
+    std::vector<std::pair<int32_t, float>> SentResults() const {
+        std::vector<std::pair<int32_t, float>> results;
+        for (const KOGSent& message : m_Port.sent) {
+            KOGFieldValues fields;
+            if (message.id != kMissionEnd || !KOGDecodeRequest(message, fields)) continue;
+            const uint32_t bits = uint32_t(fields.all[3].i);
+            float value = 0.0f;
+            std::memcpy(&value, &bits, sizeof(value));
+            results.emplace_back(int32_t(fields.all[2].i), value);
+        }
+        return results;
+    }
+
+    static constexpr uint16_t kMissionEnd = 0x806B;
+    KOGFakePort m_Port;
+    std::unique_ptr<CGameClient> m_pClient;
     std::unique_ptr<MissionMode> m_pMode;
     uint64_t m_Trace = 14695981039346656037ull;
 };
 
 TEST_F(MissionPlay, ATimedMissionRunsToItsMedalAndBackToTheHub) {
+    Connect();
     const struct {
         int framesBeforeHits;
         int32_t medal;
@@ -89,17 +115,19 @@ TEST_F(MissionPlay, ATimedMissionRunsToItsMedalAndBackToTheHub) {
         EXPECT_TRUE(m_pMode->m_bSuccess);
         EXPECT_EQ(m_pMode->m_Medal, c.medal);
         EXPECT_NEAR(m_pMode->m_ResultValue, c.framesBeforeHits * 100 / 60, 5);
-        ASSERT_FALSE(m_pMode->m_SentResults.empty());
-        EXPECT_EQ(m_pMode->m_SentResults.back().first, kRunMission);
-        EXPECT_FLOAT_EQ(m_pMode->m_SentResults.back().second, m_pMode->m_ResultValue);
+        const auto sent = SentResults();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().first, kRunMission);
+        EXPECT_FLOAT_EQ(sent.back().second, m_pMode->m_ResultValue);
         ASSERT_TRUE(RunToHub());
         EXPECT_EQ(m_pMode->m_MissionId, kNoMission);
         EXPECT_TRUE(m_pMode->m_Processes.empty());
     }
-    EXPECT_EQ(m_pMode->m_SentResults.size(), std::size(cases));
+    EXPECT_EQ(SentResults().size(), std::size(cases));
 }
 
 TEST_F(MissionPlay, FailuresEndTheMissionWithoutAResult) {
+    Connect();
     const struct {
         const char* what;
         int32_t mission;
@@ -123,7 +151,7 @@ TEST_F(MissionPlay, FailuresEndTheMissionWithoutAResult) {
         EXPECT_EQ(m_pMode->m_Medal, MEDAL_NONE);
         ASSERT_TRUE(RunToHub());
     }
-    EXPECT_TRUE(m_pMode->m_SentResults.empty());
+    EXPECT_TRUE(SentResults().empty());
 }
 
 TEST_F(MissionPlay, AProcessWithoutRulesIsScoredAtTimeOut) {

@@ -1332,7 +1332,6 @@ TEST_F(ModeStage, ARoomsMatchLastsTheSettingsPeriodsOrThoseTheTestsSettingGives)
 TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
     SYSTEMINFO->m_ModeType = MODE_NORMAL;
     CMatchModeSetup& passage = MatchSetup(MODE_NORMAL);
-    passage.Clear();
     passage.m_MapId = 1;
     passage.m_LocalSlot = 2;
     for (int32_t slot : {0, 2}) {
@@ -1361,7 +1360,6 @@ TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
     }
     // With the last mode object gone the built-in answers are back: every stage at once.
     EXPECT_EQ(LoadingModes().BuildStage(MODE_NORMAL), -1);
-    passage.Clear();
 }
 
 }  // namespace
@@ -1374,7 +1372,6 @@ namespace {
 TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyTheDefaults) {
     SYSTEMINFO->m_ModeType = MODE_NORMAL;
     CMatchModeSetup& passage = MatchSetup(MODE_NORMAL);
-    passage.Clear();
     passage.m_MapId = 1;
     struct Seat {
         int32_t slot;
@@ -1445,7 +1442,6 @@ TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyT
             m_Reports.Contains("character record of slot 2 carries an attribute that is not a number"))
             << m_Reports.Text();
     }
-    passage.Clear();
 }
 
 }  // namespace
