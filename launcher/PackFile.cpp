@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "Math/OrvoHashString.h"
+#include "pack/OrvoHashString.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Archive/OrvoPackLayout.h"
+#include "pack/OrvoPackLayout.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/File.h"
 

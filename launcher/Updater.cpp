@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Archive/OrvoMD5.h"
+#include "pack/OrvoMD5.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Process.h"

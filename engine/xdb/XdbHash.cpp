@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "Math/OrvoHashString.h"
+#include "pack/OrvoHashString.h"
 #include "xdb/XdbPack.h"
 
 namespace {

@@ -44,6 +44,7 @@
 #include "kernel/window.h"
 #include "loading/LoadingInstall.h"
 #include "lockstep/FrameSync.h"
+#include "match/MatchHash.h"
 #include "match/MatchMode.h"
 #include "match/ReplayPlayback.h"
 #include "modes/ModeObjects.h"
@@ -141,6 +142,9 @@ public:
     void UpdateCurrentScene(float time) override {
         if (GameSystem() != nullptr && GameSystem()->GetScene() != nullptr)
             GameSystem()->GetScene()->Update(time, false, true);
+    }
+    void LogicFrameStepped(const CGameClient& client, int32_t frameIndex) override {
+        MatchHash_PrintFrame(&client, frameIndex);
     }
     void RaiseLogicRate() override {
         if (GameSystem() != nullptr) GameSystem()->IncreaseFps();

@@ -8,11 +8,11 @@
 #include "kernel/print.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
-#include "match/MatchTask.h"
 #include "match/StageScene.h"
 #include "platform/Report.h"
 #include "state/GameContext.h"
 #include "system/GameClient.h"
+#include "system/MatchTask.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "match/MatchActors.h"
-#include "match/MatchTask.h"
 #include "match/TrackedNode.h"
+#include "system/MatchTask.h"
 
 class CMatchMode;
 class CZoomCamera;

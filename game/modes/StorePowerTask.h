@@ -15,7 +15,7 @@
 // player or the stage goes. Main thread only.
 
 #include "Math/OrvoVector.h"
-#include "match/MatchTask.h"
+#include "system/MatchTask.h"
 
 class CPlayer;
 

@@ -4,39 +4,9 @@
 #include <cstdio>
 
 #include "net/NetReport.h"
+#include "net/SocketErrorTexts.h"
 
 namespace ONC {
-
-namespace {
-
-const char* LookupFailureText(int code) {
-    switch (code) {
-        case 10004:
-            return "A blocking Windows Socket 1.1 call was canceled through WSACancelBlockingCall. \n";
-        case 10014:
-            return "The name parameter is not a valid part of the user address space. \n";
-        case 10036:
-            return "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still "
-                   "processing a "
-                   "callback function. \n";
-        case 10050:
-            return "The network subsystem has failed. \n";
-        case 10093:
-            return "A successful WSAStartup must occur before using this function. \n";
-        case platform::kHostNotFound:
-            return "Authoritative Answer Host not found. \n";
-        case platform::kHostTryAgain:
-            return "Non-Authoritative Host not found, or server failure. \n";
-        case platform::kHostNoRecovery:
-            return "Nonrecoverable error occurred. \n";
-        case platform::kHostNoData:
-            return "Valid name, no data record of requested type. \n";
-        default:
-            return "An unkown error occurred while processing gethostbyname()\n";
-    }
-}
-
-}  // namespace
 
 NetAddress::NetAddress() {
     RebuildText();
@@ -60,7 +30,7 @@ void NetAddress::Set(const std::string& host, uint16_t port) {
         if (platform::ResolveHostV4(host, &address, &code)) {
             m_address.addressNetwork = address;
         } else {
-            ReportDebug(LookupFailureText(code));
+            ReportDebug(LookUpSocketError(SocketOperation::ResolveHost, code).text);
             m_resolved = false;
         }
     } else if (host == "255.255.255.255") {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Socket.h"
+
 namespace ONC {
 
 namespace {
@@ -284,6 +286,18 @@ const Row kDuplicateOwn[] = {
 constexpr Sentenced kDuplicateSentenced = {
     "WSADuplicateSocket:", " \n", T, {10022, 10036, 10050, 10055, 10057, 10058, 10093}, {}};
 
+const Row kResolveHostOwn[] = {
+    {10004, T, "A blocking Windows Socket 1.1 call was canceled through WSACancelBlockingCall. \n"},
+    {10014, T, "The name parameter is not a valid part of the user address space. \n"},
+    {10036, T, SOCKET_BLOCKING_CALLBACK " \n"},
+    {platform::kHostNotFound, T, "Authoritative Answer Host not found. \n"},
+    {platform::kHostTryAgain, T, "Non-Authoritative Host not found, or server failure. \n"},
+    {platform::kHostNoRecovery, T, "Nonrecoverable error occurred. \n"},
+    {platform::kHostNoData, T, "Valid name, no data record of requested type. \n"},
+    {kOther, T, "An unkown error occurred while processing gethostbyname()\n"},
+};
+constexpr Sentenced kResolveHostSentenced = {"", " \n", T, {10050, 10093}, {}};
+
 #undef SOCKET_BLOCKING_CALLBACK
 
 // Where a table's texts come from: rows of its own, the last one for codes no other source
@@ -323,8 +337,19 @@ constexpr Table kTables[] = {
     WithSentences(kStartupOwn, kStartupSentenced),
     WithSentences(kCleanupOwn, kCleanupSentenced),
     WithSentences(kDuplicateOwn, kDuplicateSentenced),
+    WithSentences(kResolveHostOwn, kResolveHostSentenced),
 };
-static_assert(std::size(kTables) == size_t(SocketOperation::DuplicateSocket) + 1, "a table per operation");
+static_assert(std::size(kTables) == size_t(SocketOperation::ResolveHost) + 1, "a table per operation");
+
+// The player's texts are the socket creation's (the connection's first step), by these codes.
+struct PlayerTextCode {
+    int code;
+    int textId;
+};
+const PlayerTextCode kPlayerTextCodes[] = {{10014, 229}, {10022, 228}, {10024, 223}, {10036, 222},
+                                           {10041, 226}, {10043, 225}, {10044, 227}, {10047, 221},
+                                           {10050, 220}, {10055, 224}, {10093, 219}};
+constexpr const char* kOtherPlayerText = "An unknown error has occurred while processing WSASocket(%d).";
 
 const char* SentenceOf(int code) {
     for (const Sentence& sentence : kSentences)
@@ -370,6 +395,38 @@ const std::vector<std::vector<Entry>>& AllEntries() {
 }
 
 }  // namespace
+
+int SocketErrorTextId(int code) {
+    for (const PlayerTextCode& entry : kPlayerTextCodes)
+        if (entry.code == code) return entry.textId;
+    return kSocketErrorOtherTextId;
+}
+
+const std::vector<SocketErrorPlayerText>& SocketErrorPlayerTexts() {
+    // A box shows the text as a sentence: without the trace's line end.
+    static const std::vector<std::string> trimmed = [] {
+        std::vector<std::string> texts;
+        for (const PlayerTextCode& entry : kPlayerTextCodes) {
+            std::string text = LookUpSocketError(SocketOperation::CreateTcp, entry.code).text;
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+            texts.push_back(std::move(text));
+        }
+        return texts;
+    }();
+    static const std::vector<SocketErrorPlayerText> all = [] {
+        std::vector<SocketErrorPlayerText> texts = {{kSocketErrorOtherTextId, kOtherPlayerText}};
+        for (size_t i = 0; i < std::size(kPlayerTextCodes); ++i)
+            texts.push_back({kPlayerTextCodes[i].textId, trimmed[i].c_str()});
+        return texts;
+    }();
+    return all;
+}
+
+const char* SocketErrorPlayerTextOf(int textId) {
+    for (const SocketErrorPlayerText& entry : SocketErrorPlayerTexts())
+        if (entry.textId == textId) return entry.text;
+    return nullptr;
+}
 
 SocketErrorText LookUpSocketError(SocketOperation operation, int code) {
     const size_t index = size_t(operation);

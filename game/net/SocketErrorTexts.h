@@ -5,6 +5,7 @@
 // code as success. A code a table does not list takes the table's text for other codes.
 
 #include <cstdint>
+#include <vector>
 
 namespace ONC {
 
@@ -25,6 +26,7 @@ enum class SocketOperation {
     Startup,
     Cleanup,
     DuplicateSocket,
+    ResolveHost,  // the look-up of a host name (only traced)
 };
 
 // Handling values besides the error categories 0 to 6.
@@ -37,6 +39,20 @@ struct SocketErrorText {
 };
 
 SocketErrorText LookUpSocketError(SocketOperation operation, int code);
+
+// What a player is told of a connection that could not be made, by the socket error it failed
+// with: the id of the text in the game's text table (the language module), and the text a table
+// without it falls back on. A code of none of them takes text 217, which shows the code in the
+// place of its "%d".
+inline constexpr int kSocketErrorOtherTextId = 217;
+struct SocketErrorPlayerText {
+    int textId;
+    const char* text;  // static
+};
+int SocketErrorTextId(int code);
+// Every text with its id (217 first); null for an id that is none of them.
+const std::vector<SocketErrorPlayerText>& SocketErrorPlayerTexts();
+const char* SocketErrorPlayerTextOf(int textId);
 
 // Texts of the receive poll that are not keyed by a code (category 0).
 inline constexpr const char* kReceiveSocketErrorText = "Recv-> socket error.";

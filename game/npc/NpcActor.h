@@ -20,7 +20,7 @@
 #include "actor/ActorList.h"
 #include "actor/Ball.h"
 #include "match/MapLocation.h"
-#include "match/MatchTask.h"
+#include "system/MatchTask.h"
 
 class CBall;
 class CMapNpcManager;

@@ -6,11 +6,10 @@
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
-#include "match/MatchHash.h"
-#include "match/MatchTask.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "system/DeferredEventTask.h"
+#include "system/MatchTask.h"
 #include "system/network.h"
 
 namespace {
@@ -279,7 +278,7 @@ void CGameClient::OnFrameUpdate() {
     StepMatchTasks(m_LogicFrameAvailable);
     // A live frame's commands reach the players after its hash (the lockstep dispatches them
     // before the next step): a replay hands its recorded ones over in the same order.
-    if (m_LogicFrameAvailable) MatchHash_PrintFrame(this, m_FrameIndex);
+    if (m_LogicFrameAvailable) m_pHooks->LogicFrameStepped(*this, m_FrameIndex);
     if (replay) m_pHooks->ModeDispatchRecordedCommands(CurrentModeType());
 }
 

@@ -81,6 +81,9 @@ public:
     // Game system: the frame event, the current scene, the logic frame rate.
     virtual void PostFrameEvent(bool) {}
     virtual void UpdateCurrentScene(float) {}
+    // A logic frame of the scene and the match tasks was stepped (the match prints its frame
+    // hash here).
+    virtual void LogicFrameStepped(const CGameClient&, int32_t /*frameIndex*/) {}
     virtual void RaiseLogicRate() {}
     virtual void LowerLogicRate() {}
     virtual void ResetLogicRate() {}

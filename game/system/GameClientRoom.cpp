@@ -13,6 +13,7 @@
 
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
+#include "net/SocketErrorTexts.h"
 #include "system/GameClient.h"
 #include "system/ReplayRecorder.h"
 
@@ -25,15 +26,6 @@ constexpr uint32_t kChatBanFramesPerUnit = 30;
 bool IsNormalMode() {
     return CGameClient::CurrentModeType() == MODE_NORMAL;
 }
-
-// Texts of the socket errors of the front-end connection.
-struct CSocketErrorText {
-    uint32_t code;
-    uint32_t text;
-};
-const CSocketErrorText kSocketErrorTexts[] = {{10014, 229}, {10022, 228}, {10024, 223}, {10036, 222},
-                                              {10041, 226}, {10043, 225}, {10044, 227}, {10047, 221},
-                                              {10050, 220}, {10055, 224}, {10093, 219}};
 
 // The id names the selected character (no character selected: none does).
 bool IsSelectedCharacter(uint32_t charId) {
@@ -118,13 +110,13 @@ void CGameClient::OnMSG_ConnectFailed(uint32_t error) {
         m_LoginFailureReported = true;
         return;
     }
-    for (const CSocketErrorText& e : kSocketErrorTexts)
-        if (e.code == error) {
-            m_pRoomScreens->ShowMessageLocked(e.text);
-            return;
-        }
-    // Text 217 takes the number; the screen puts it in, the text is never a format.
-    m_pRoomScreens->ShowMessageLocked(217u, int64_t(error));
+    const int text = ONC::SocketErrorTextId(int(error));
+    // The text for other codes takes the number; the screen puts it in, the text is never a
+    // format.
+    if (text == ONC::kSocketErrorOtherTextId)
+        m_pRoomScreens->ShowMessageLocked(uint32_t(text), int64_t(error));
+    else
+        m_pRoomScreens->ShowMessageLocked(uint32_t(text));
 }
 
 void CGameClient::OnRecvVugeList(uint32_t) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "lockstep/FrameSync.h"
+#include "net/SocketErrorTexts.h"
 #include "platform/PixelWindow.h"
 #include "platform/Report.h"
 #include "platform/SettingsStore.h"
@@ -51,23 +52,6 @@ const OwnText kOwnTexts[] = {
     {213, "login error"},
     {215, "logging. . ."},
     {216, "Vant %d.%d.%d.%d%s"},
-    {217, "An unknown error has occurred while processing WSASocket(%d)."},
-    {219, "A successful WSAStartup must occur before using this function."},
-    {220, "The network subsystem has failed."},
-    {221, "The specified address family is not supported."},
-    {222,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still "
-     "processing a callback function."},
-    {223, "No more socket descriptors are available."},
-    {224, "No buffer space is available. The socket cannot be created."},
-    {225, "The specified protocol is not supported."},
-    {226, "The specified protocol is the wrong type for this socket."},
-    {227, "The specified socket type is not supported in this address family."},
-    {228,
-     "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo "
-     "points to is incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already "
-     "been used in an earlier duplicate socket operation."},
-    {229, "lpProtocolInfo argument is not in a valid part of the process address space."},
     {230, "You are disconnected from server."},
     {231, "You are disconnected from server by msg error"},
     {232, "Waitting. . ."},
@@ -84,10 +68,6 @@ struct CodeText {
     int32_t code;
     int id;
 };
-
-const CodeText kSocketErrors[] = {{10014, 229}, {10022, 228}, {10024, 223}, {10036, 222},
-                                  {10041, 226}, {10043, 225}, {10044, 227}, {10047, 221},
-                                  {10050, 220}, {10055, 224}, {10093, 219}};
 
 // Code 11 has no text of its own in the table; it is told as the general log-on failure.
 const CodeText kResultTexts[] = {{-5, 234}, {-4, 231}, {-3, 230}, {-1, 212}, {1, 204},
@@ -250,6 +230,7 @@ std::u16string LoginText(int id) {
     }
     for (const OwnText& own : kOwnTexts)
         if (own.id == id) return platform::Utf8ToUtf16(own.text);
+    if (const char* text = ONC::SocketErrorPlayerTextOf(id)) return platform::Utf8ToUtf16(text);
     return std::u16string();
 }
 
@@ -280,9 +261,9 @@ std::u16string FillLoginText(const std::u16string& text, const std::vector<int64
 }
 
 std::u16string SocketErrorMessage(int32_t code) {
-    for (const CodeText& entry : kSocketErrors)
-        if (entry.code == code) return LoginText(entry.id);
-    return FillLoginText(LoginText(217), {code});
+    const int id = ONC::SocketErrorTextId(code);
+    if (id != ONC::kSocketErrorOtherTextId) return LoginText(id);
+    return FillLoginText(LoginText(id), {code});
 }
 
 std::u16string LoginResultMessage(int32_t code) {

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "Archive/OrvoMD5.h"
+#include "pack/OrvoMD5.h"
 #include "support/TempFolder.h"
 
 namespace launcher_test {

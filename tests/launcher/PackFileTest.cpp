@@ -14,8 +14,8 @@
 #include "Archive/OrvoFilePacket.h"
 #include "Archive/OrvoPacket.h"
 #include "LauncherTestSupport.h"
-#include "Math/OrvoHashString.h"
 #include "launcher/PackFile.h"
+#include "pack/OrvoHashString.h"
 #include "platform/Report.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "Archive/OrvoFilePacket.h"
-#include "Archive/OrvoMD5.h"
 #include "Archive/OrvoPacket.h"
 #include "Common/OrvoCoreInit.h"
-#include "Math/OrvoHashString.h"
 #include "launcher/PackFile.h"
+#include "pack/OrvoHashString.h"
+#include "pack/OrvoMD5.h"
 #include "platform/Report.h"
 #include "support/FuzzFolder.h"
 

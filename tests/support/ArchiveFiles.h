@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Archive/OrvoMD5.h"
-#include "Math/OrvoHashString.h"
+#include "pack/OrvoHashString.h"
+#include "pack/OrvoMD5.h"
 #include "support/TempFolder.h"
 
 namespace orvotest {

@@ -10,6 +10,7 @@
 #include "demo/DemoMatch.h"
 #include "demo/DemoScenes.h"
 #include "demo/DemoScreens.h"
+#include "net/SocketErrorTexts.h"
 #include "platform/StringTable.h"
 
 namespace demo {
@@ -441,23 +442,6 @@ std::string LanguageTable() {
         // The connection's failures that a message box tells during a session.
         {212, "Error : connect error"},
         {216, "Vant %d.%d.%d.%d%s"},
-        {217, "An unknown error has occurred while processing WSASocket(%d)."},
-        {219, "A successful WSAStartup must occur before using this function."},
-        {220, "The network subsystem has failed."},
-        {221, "The specified address family is not supported."},
-        {222,
-         "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
-         "callback function."},
-        {223, "No more socket descriptors are available."},
-        {224, "No buffer space is available. The socket cannot be created."},
-        {225, "The specified protocol is not supported."},
-        {226, "The specified protocol is the wrong type for this socket."},
-        {227, "The specified socket type is not supported in this address family."},
-        {228,
-         "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo "
-         "points to is incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already "
-         "been used in an earlier duplicate socket operation."},
-        {229, "lpProtocolInfo argument is not in a valid part of the process address space."},
         // The log-on refusals whose texts the program's own table leaves as their names.
         {240, "The log-on failed, please try it later."},
         {241, "Your ID or Password is wrong."},
@@ -512,6 +496,9 @@ std::string LanguageTable() {
         {236, "The server did not send the data of your account, please try it later."},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
+    // A socket error of the connection, in the game's own words.
+    for (const ONC::SocketErrorPlayerText& text : ONC::SocketErrorPlayerTexts())
+        writer.Set(uint32_t(text.textId), text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
     for (const auto& [id, text] : MatchPanelTexts()) writer.Set(id, text);
     for (const auto& [id, text] : MissionTexts()) writer.Set(id, text);

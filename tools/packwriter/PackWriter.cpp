@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Archive/OrvoMD5.h"
-#include "Archive/OrvoPackLayout.h"
-#include "Math/OrvoHashString.h"
+#include "pack/OrvoHashString.h"
+#include "pack/OrvoMD5.h"
+#include "pack/OrvoPackLayout.h"
 #include "platform/ByteOrder.h"
 
 namespace packwriter {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Writes new ".ovp" packs in the engine's pack layout (Archive/OrvoPackLayout.h): every entry
+// Writes new ".ovp" packs in the engine's pack layout (pack/OrvoPackLayout.h): every entry
 // gets one block, a whole number of 512-byte units long (one unit for an empty entry), its
 // data zero-padded; then the extra area of one zero byte, the name table, the entry table, the
 // block table and the trailer. The same files in the same order always give the same bytes.

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Archive/OrvoLoadManager.h"
-#include "Archive/OrvoMD5.h"
 #include "Archive/OrvoReport.h"
+#include "pack/OrvoMD5.h"
 
 OrvoFilePacket::OrvoFilePacket(const OrvoString& name, const OrvoString& packBase,
                                const OrvoString& subFolder, const OrvoString& type, const OrvoString& pattern,

@@ -6,9 +6,9 @@
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoFolderAccess.h"
-#include "Archive/OrvoMD5.h"
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipFile.h"
+#include "pack/OrvoMD5.h"
 #include "platform/Path.h"
 
 // ---------------------------------------------------------------------------------------------

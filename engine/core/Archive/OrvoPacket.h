@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Archive/OrvoPackLayout.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
+#include "pack/OrvoPackLayout.h"
 
 // One C-library file opened for reading, shared by everything that reads from it.
 class ORVO_EXPORT OrvoFileHandle {

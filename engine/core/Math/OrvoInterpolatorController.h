@@ -10,8 +10,8 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoStdContainers.h"
-#include "Math/OrvoHashString.h"
 #include "Math/OrvoInterpolator.h"
+#include "pack/OrvoHashString.h"
 
 // One parameter of an owner class, or a link to the next list, or the end of a list.
 struct ORVO_EXPORT OrvoInterpolatorContext {

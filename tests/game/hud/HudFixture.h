@@ -1,7 +1,7 @@
 #pragma once
 
-// A stage for the head-up display's tests: the render manager over the headless back end with
-// one 800 by 600 window, a scene holding two 2D views in pixel units, and a world the test
+// A stage for the head-up display's tests: the headless 2D stage (support/Headless2DStage.h) with
+// one 800 by 600 window and two 2D views in pixel units, and a world the test
 // sets field by field. The HUD's textures are made in code as coordinate maps: texel (x, y) of
 // a 256 by 256 texture has red x and green y, so a read-back pixel tells which texture cell a
 // HUD part shows at that point.
@@ -12,15 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Backend/OrvoHeadlessBackend.h"
-#include "Backend/OrvoHeadlessRenderWindow.h"
-#include "Buffer/OrvoPixelBuffer.h"
-#include "Engine/OrvoRenderManager.h"
-#include "Object/Orvo2DView.h"
-#include "Object/OrvoScene.h"
-#include "Resource/OrvoResourceGroupManager.h"
-#include "Shader/OrvoTextureManager.h"
 #include "hud/HudWorld.h"
+#include "support/Headless2DStage.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
@@ -89,35 +82,18 @@ struct CFakeWorld : public CHudWorld {
     float GetConfigValue(int32_t id) const override { return HudShootWindow(id); }
 };
 
-// Textures filled by the test: loading reads nothing.
-struct CodeTextureLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
-        return OrvoResource::STATE_LOADED;
-    }
-    void loadEndImpl(OrvoResource*) override {}
-};
+using orvotest::CodeTextureLoader;
 
 // The HUD's texture names.
 inline const char* const kHudTextures[] = {"256psd01.png", "256psd02.png", "256psd03.png",
                                            "128psd02.png", "new_blue.png", "KickGauge.png"};
 
 // A 256 by 256 coordinate map: red x, green y, blue 200, opaque.
+inline uint32_t CoordinateTexel(unsigned x, unsigned y) {
+    return 0xFF0000C8u | (x << 16) | (y << 8);
+}
 inline OrvoTexturePtr MakeCoordinateTexture(const char* name, OrvoManualResourceLoader* loader) {
-    OrvoTexturePtr texture(
-        OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), loader, nullptr));
-    texture->SetWidth(256);
-    texture->SetHeight(256);
-    texture->SetNumMipmaps(0);
-    texture->SetPixelFormat(ORVOPF_A8R8G8B8);
-    texture->CreateInternalResources();
-    OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-    uint32_t* texels =
-        static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
-    for (uint32_t y = 0; y < 256; ++y)
-        for (uint32_t x = 0; x < 256; ++x) texels[y * 256 + x] = 0xFF0000C8u | (x << 16) | (y << 8);
-    buffer->Unlock();
-    texture->Load(0xFFFFFFFFu);
-    return texture;
+    return orvotest::MakeCodeTexture(name, 256, 256, loader, CoordinateTexel);
 }
 
 inline uint32_t Red(uint32_t argb) {
@@ -134,66 +110,46 @@ protected:
     static constexpr uint32_t kBlack = 0xFF000000u;
 
     void SetUp() override {
-        m_Dir.Write("Resources.xml", "<Resources/>");
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_Dir / "Resources.xml").c_str()));
-        OrvoWindowSystem::SetCurrent(&m_Windows);
-        m_pManager = new OrvoRenderManager(nullptr);
-        m_pBackend = new OrvoHeadlessBackend(OrvoHeadlessSettings());
-        m_pBackend->Register();
-        m_pSystem = m_pBackend->GetRenderSystem();
-        m_pWindow = static_cast<OrvoHeadlessRenderWindow*>(
-            m_pSystem->CreateRenderWindow("hud", kWidth, kHeight, true, nullptr, nullptr));
-        m_pWindow->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
-        m_pScene = new OrvoScene("scene");
-        m_pFirst = new Orvo2DView(OrvoString("first"));
-        m_pSecond = new Orvo2DView(OrvoString("second"));
-        *m_pScene << m_pFirst;
-        *m_pScene << m_pSecond;
-        m_pWindow->SetScene(m_pScene);
-        for (const char* name : kHudTextures) m_Textures.push_back(MakeCoordinateTexture(name, &m_Loader));
+        m_Stage.Open(m_Dir, "hud", kWidth, kHeight, {"first", "second"});
+        m_pSystem = m_Stage.System();
+        m_pWindow = m_Stage.Window();
+        m_pScene = m_Stage.Scene();
+        m_pFirst = m_Stage.View(0);
+        m_pSecond = m_Stage.View(1);
+        for (const char* name : kHudTextures) m_Stage.MakeTexture(name, 256, 256, CoordinateTexel);
         SetHudWorld(&m_World);
     }
     void TearDown() override {
         SetHudWorld(nullptr);
-        if (m_pWindow != nullptr) m_pWindow->SetScene(nullptr);
-        delete m_pScene;
-        m_Textures.clear();
-        delete m_pManager;
-        delete m_pBackend;
-        OrvoWindowSystem::SetCurrent(nullptr);
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
+        m_Stage.Close();
+        m_pSystem = nullptr;
+        m_pWindow = nullptr;
+        m_pScene = nullptr;
+        m_pFirst = m_pSecond = nullptr;
     }
 
     // One logic frame (the world's frame index moves on) and one render frame.
     void Frame() {
         ++m_World.frameIndex;
-        m_pScene->Update(1.0f / 60.0f, false, true);
-        m_pSystem->RenderAllWindows();
+        m_Stage.Frame();
     }
-    uint32_t Pixel(int x, int y) const { return m_pWindow->ReadPixel(uint32_t(x), uint32_t(y)); }
+    uint32_t Pixel(int x, int y) const { return m_Stage.Pixel(x, y); }
     // Lit pixels of one row between x0 and x1.
     int LitInRow(int y, int x0, int x1) const {
         int n = 0;
         for (int x = x0; x < x1; ++x) n += Pixel(x, y) != kBlack;
         return n;
     }
-    void Save(const char* name) const {
-        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR"))
-            m_pWindow->SaveImage(std::string(folder) + "/" + name);
-    }
+    void Save(const char* name) const { m_Stage.Save(name); }
 
     orvotest::TempFolder m_Dir;
     orvotest::ReportCapture m_Reports;
-    OrvoMemoryWindowSystem m_Windows;
-    CodeTextureLoader m_Loader;
-    OrvoRenderManager* m_pManager = nullptr;
-    OrvoHeadlessBackend* m_pBackend = nullptr;
+    orvotest::Headless2DStage m_Stage;
     OrvoHeadlessRenderSystem* m_pSystem = nullptr;
     OrvoHeadlessRenderWindow* m_pWindow = nullptr;
     OrvoScene* m_pScene = nullptr;
     Orvo2DView* m_pFirst = nullptr;
     Orvo2DView* m_pSecond = nullptr;
-    std::vector<OrvoTexturePtr> m_Textures;
     CFakeWorld m_World;
 };
 

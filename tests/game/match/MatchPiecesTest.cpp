@@ -9,9 +9,9 @@
 #include "game/match/MatchTestSupport.h"
 #include "match/ChatBubble.h"
 #include "match/MatchHash.h"
-#include "match/MatchTask.h"
 #include "match/MissionTable.h"
 #include "match/RenderableGroup.h"
+#include "system/MatchTask.h"
 
 namespace {
 

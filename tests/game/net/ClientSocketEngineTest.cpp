@@ -239,6 +239,12 @@ TEST(SocketErrorTexts, TextsAreExactAndUnlistedCodesTakeTheOtherRow) {
         {ONC::SocketOperation::Send, 997, ONC::kSocketErrorSuccess, nullptr},
         {ONC::SocketOperation::Bind, 10049, 3,
          "The specified address is not a valid address for this machine"},
+        {ONC::SocketOperation::ResolveHost, platform::kHostNotFound, ONC::kSocketErrorTraced,
+         "Authoritative Answer Host not found. \n"},
+        {ONC::SocketOperation::ResolveHost, 10050, ONC::kSocketErrorTraced,
+         "The network subsystem has failed. \n"},
+        {ONC::SocketOperation::ResolveHost, 1, ONC::kSocketErrorTraced,
+         "An unkown error occurred while processing gethostbyname()\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -260,6 +266,21 @@ TEST(SocketErrorTexts, TextsAreExactAndUnlistedCodesTakeTheOtherRow) {
                       .rfind("Listen-> ", 0),
                   0u);
     }
+}
+
+// A player is told the socket creation's sentence, without the trace's line end; a code without
+// a text of its own takes the one that shows the code.
+TEST(SocketErrorTexts, ThePlayersTextsAreTheCreationsSentences) {
+    const int blocking = ONC::SocketErrorTextId(10036);
+    ASSERT_NE(blocking, ONC::kSocketErrorOtherTextId);
+    EXPECT_EQ(std::string(ONC::SocketErrorPlayerTextOf(blocking)) + " \n",
+              ONC::LookUpSocketError(ONC::SocketOperation::CreateTcp, 10036).text);
+    EXPECT_STREQ(ONC::SocketErrorPlayerTextOf(ONC::SocketErrorTextId(10024)),
+                 "No more socket descriptors are available.");
+    EXPECT_EQ(ONC::SocketErrorTextId(10061), ONC::kSocketErrorOtherTextId);
+    EXPECT_NE(std::string(ONC::SocketErrorPlayerTextOf(ONC::kSocketErrorOtherTextId)).find("(%d)"),
+              std::string::npos);
+    EXPECT_EQ(ONC::SocketErrorPlayerTextOf(blocking + 1000), nullptr);
 }
 
 }  // namespace

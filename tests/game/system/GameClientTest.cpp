@@ -10,12 +10,12 @@
 
 #include "game/net/KOGTestClient.h"
 #include "game/system/SystemTestSupport.h"
-#include "match/MatchTask.h"
 #include "net/KOGCatalogue.h"
 #include "platform/Report.h"
 #include "state/GameContext.h"
 #include "support/LockstepPeers.h"
 #include "system/GameClient.h"
+#include "system/MatchTask.h"
 #include "system/network.h"
 
 namespace {

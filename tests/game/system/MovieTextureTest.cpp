@@ -13,10 +13,10 @@ extern "C" {
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Object/OrvoNode.h"
-#include "engine/core/Object/TwoDFixture.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "support/TempFolder.h"
+#include "support/TwoDFixture.h"
 #include "system/OrvoMovieTexture.h"
 
 namespace {

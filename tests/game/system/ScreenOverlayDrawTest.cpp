@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Object/TwoDFixture.h"
+#include "support/TwoDFixture.h"
 #include "system/ScreenOverlay.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Archive/OrvoMD5.h"
+#include "pack/OrvoMD5.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "Font/OrvoTrueTypeFont.h"
-#include "engine/core/Object/TwoDFixture.h"
+#include "support/TwoDFixture.h"
 
 namespace twodtest {
 namespace {

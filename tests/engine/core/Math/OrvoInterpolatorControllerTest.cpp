@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "Common/OrvoAssert.h"
-#include "Math/OrvoHashString.h"
 #include "Math/OrvoInterpolatorController.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
 #include "Math/OrvoMath.h"
+#include "pack/OrvoHashString.h"
 #include "platform/Report.h"
 
 namespace {

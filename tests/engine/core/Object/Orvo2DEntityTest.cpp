@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Shader/OrvoShaderManager.h"
-#include "engine/core/Object/TwoDFixture.h"
+#include "support/TwoDFixture.h"
 
 namespace twodtest {
 namespace {

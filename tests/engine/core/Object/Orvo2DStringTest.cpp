@@ -7,7 +7,7 @@
 #include "Font/OrvoImageFont.h"
 #include "Font/OrvoTrueTypeFont.h"
 #include "Mesh/OrvoSubmesh.h"
-#include "engine/core/Object/TwoDFixture.h"
+#include "support/TwoDFixture.h"
 
 namespace twodtest {
 namespace {

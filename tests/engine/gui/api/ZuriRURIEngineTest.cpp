@@ -8,7 +8,6 @@
 
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessRenderWindow.h"
-#include "Buffer/OrvoPixelBuffer.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Object/Orvo2DView.h"
 #include "Object/OrvoScene.h"
@@ -16,8 +15,8 @@
 #include "OrvoGUIOrvoGLTexture.h"
 #include "OrvoGUIWidgetLook.h"
 #include "Resource/OrvoResourceGroupManager.h"
-#include "Shader/OrvoTextureManager.h"
 #include "engine/gui/api/ApiTestSupport.h"
+#include "support/Headless2DStage.h"
 #include "support/TempFolder.h"
 
 using namespace ZURIRURI;
@@ -28,14 +27,6 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr unsigned kWidth = 256;
 constexpr unsigned kHeight = 128;
-
-// Textures filled by the test: loading reads nothing.
-struct CodeTextureLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
-        return OrvoResource::STATE_LOADED;
-    }
-    void loadEndImpl(OrvoResource*) override {}
-};
 
 // A look drawing the skin's "Face" image over the whole window, offset by `left` pixels, or at
 // the image's own (scaled) size in the window's top left corner.
@@ -103,20 +94,8 @@ protected:
     // The skin texture (16 x 16, red) and a scheme with the image set over it and the look;
     // setAttributes are added to the image set's element; ownSize as for ButtonLook.
     std::string WriteScheme(const std::string& setAttributes = "", bool ownSize = false) {
-        OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString("skin.tex"), OrvoString(),
-                                                                         &m_Loader, nullptr));
-        texture->SetWidth(16);
-        texture->SetHeight(16);
-        texture->SetNumMipmaps(0);
-        texture->SetPixelFormat(ORVOPF_A8R8G8B8);
-        texture->CreateInternalResources();
-        OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        auto* texels =
-            static_cast<std::uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
-        for (unsigned i = 0; i < 16 * 16; ++i) texels[i] = kRed;
-        buffer->Unlock();
-        texture->Load(0xFFFFFFFFu);
-        m_Textures.push_back(texture);
+        m_Textures.push_back(orvotest::MakeCodeTexture("skin.tex", 16, 16, &m_Loader,
+                                                       [](unsigned, unsigned) { return kRed; }));
         const std::string skin =
             dir.Write("skin.xml", "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\"" + setAttributes +
                                       "><Image Name=\"Face\" XPos=\"4\" YPos=\"2\" Width=\"10\" "
@@ -155,7 +134,7 @@ protected:
 
     orvotest::TempFolder dir;
     OrvoMemoryWindowSystem m_Windows;
-    CodeTextureLoader m_Loader;
+    orvotest::CodeTextureLoader m_Loader;
     OrvoRenderManager* m_pManager = nullptr;
     OrvoHeadlessBackend* m_pBackend = nullptr;
     OrvoHeadlessRenderSystem* rs = nullptr;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/GameShellServices.h"
-#include "match/HintDialog.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "support/DisplayEnv.h"
+#include "system/HintDialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "match/MatchTask.h"
+#include "system/MatchTask.h"
 
 #include "system/GameClient.h"
 

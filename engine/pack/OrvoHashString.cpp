@@ -1,4 +1,4 @@
-#include "Math/OrvoHashString.h"
+#include "pack/OrvoHashString.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "Archive/OrvoMD5.h"
+#include "pack/OrvoMD5.h"
 
 namespace {
 

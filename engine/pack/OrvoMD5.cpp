@@ -1,4 +1,4 @@
-#include "Archive/OrvoMD5.h"
+#include "pack/OrvoMD5.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Common/OrvoExport.h"
+#include "pack/OrvoPackExport.h"
 
 // Name hash shared by the interpolator parameter contexts and the pack directories: two
 // independent 32-bit hashes (types 0 and 1, more with the further rows of the table) of a name,
@@ -11,7 +11,7 @@
 enum { ORVO_HASH_BUFFER_SIZE = 1280 };
 
 // 1,280 constant words, five rows of 256.
-ORVO_EXPORT extern const std::array<uint32_t, ORVO_HASH_BUFFER_SIZE> g_listOrvoHashBuffer;
+ORVO_PACK_EXPORT extern const std::array<uint32_t, ORVO_HASH_BUFFER_SIZE> g_listOrvoHashBuffer;
 
 // type selects the table row (0 to 4); each byte of name is upper-cased with toupper.
-ORVO_EXPORT uint32_t OrvoHashString(int type, const char* name);
+ORVO_PACK_EXPORT uint32_t OrvoHashString(int type, const char* name);

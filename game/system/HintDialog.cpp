@@ -1,4 +1,4 @@
-#include "match/HintDialog.h"
+#include "system/HintDialog.h"
 
 #include <cctype>
 
