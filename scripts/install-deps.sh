@@ -5,7 +5,8 @@
 #          tests, clang-format for the sources' format check (scripts/check-format.sh),
 #          desktop-file-utils for the installation's desktop entry
 #   fuzz   the fuzz build's compiler (.ci/run)
-#   bench  what the benchmarks need (a build with -DORVO_BENCH=ON): Google Benchmark, Bullet
+#   bench  what the benchmarks need (a build with -DORVO_BENCH=ON): Google Benchmark, Bullet, and
+#          GoogleTest, whose assertions some of them share with the tests' fixtures
 # usage: install-deps.sh [group...]   (play when none is named)
 set -euo pipefail
 
@@ -20,7 +21,7 @@ play=(
 )
 test=(libgtest-dev libgmock-dev xvfb libxtst6 clang-format desktop-file-utils)
 fuzz=(clang)
-bench=(libbenchmark-dev libbullet-dev)
+bench=(libbenchmark-dev libbullet-dev libgtest-dev)
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(play)

@@ -73,7 +73,7 @@ public:
         if (m_pWindow != nullptr) m_pWindow->Render();
         m_pApp = m_Folder.Make();
         // No notice over the picture: the frame is not drawn a second time for it.
-        m_pApp->SetScreenshotNotice([] {});
+        m_pApp->SetScreenshotNotice([](int32_t) {});
         m_pApp->SetScreenshotNoticeHider([] { return false; });
     }
     ~CScreenshotScene() {
