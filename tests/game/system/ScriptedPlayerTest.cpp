@@ -200,7 +200,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 210; stages reached: character lobby menu roomlist room room roomlist "
+        Printed("script: ended at line 215; stages reached: character lobby menu roomlist room room roomlist "
                 "achievement replay replay roomlist status lobby; errors reported: "
                 "0; match "))
         << Output();
@@ -409,8 +409,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
             EXPECT_LT(one.dx * two.dx + one.dz * two.dz, 0.0f) << key << " runs the other way on the pitch";
         }
     }
-    // The replay, saved at the end's question and played back from the replay screen, plays
-    // the match again, frame by frame.
+    // The replay, saved at the end's question and played back from the replay screen (at the
+    // bar's fourfold speed, four frames to each the game shows), plays the match again, frame by
+    // frame.
     const auto [replayed, replayParted] = Compare(host[0], host[1]);
     EXPECT_GT(replayed, 5000) << "frames of the match played back";
     EXPECT_EQ(replayParted, -1) << "the first frame whose hashes differ from the match's";
@@ -438,7 +439,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
 
     // A game that has played no match in this session plays the replay with the players its
     // file holds, and so plays the match again: with the length and settings its file holds,
-    // under periods of its own that are not the match's.
+    // under periods of its own that are not the match's (at fourfold speed, 1,200 frames of
+    // play, a quarter of that shown, before it is ended).
     const char kPlayback[] = R"(wait stage 1
 click gui_character_info_play
 wait stage 2
@@ -450,7 +452,10 @@ click gui_menu_button_replay
 wait stage 19
 wait shown gui_replay_player_0_select
 doubleclick gui_replay_player_0_select
-frames 1500
+wait shown gui_camcorder_4x
+wait hidden gui_loading_root
+click gui_camcorder_4x
+frames 1200
 print the replay plays
 frames 100000
 )";
@@ -469,7 +474,7 @@ frames 100000
     ASSERT_TRUE(played()) << playback;
     // Ended from outside during the playback, before its script did.
     EXPECT_EQ(playbackStatus, 11) << playback;
-    EXPECT_NE(playback.find("script: line 14: frames 100000 failed: the program ended first"),
+    EXPECT_NE(playback.find("script: line 17: frames 100000 failed: the program ended first"),
               std::string::npos)
         << playback;
     const auto fresh = MatchRuns(playback, 500);
