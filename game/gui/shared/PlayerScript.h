@@ -10,8 +10,15 @@
 //   wait enabled <window>  until the window is visible and enabled
 //   wait text <window> <text>
 //                          until the window's text holds the rest of the line
-//   wait play <half>       until the match plays its half 1 or 2, its count-down over and no
-//                          goal's pause on
+//   wait play <half> [until <mark>]
+//                          until the match plays its half 1 or 2, its count-down over and no
+//                          goal's pause on; with a mark, the steps after it up to "mark <mark>"
+//                          are that half's: once the match is past the half (its break, the
+//                          next half, its end), the rest of them are left out between two steps
+//                          and the script goes on at the mark (the whole of them when the half
+//                          is over as the wait comes), so that a half a loaded machine plays in
+//                          fewer frames of the script's cuts the script short instead of leaving
+//                          it waiting for a half that has gone
 //   wait chat              until the chat takes a line again: the cooldown after the last line
 //                          sent is over
 //   wait still             until the match has played the frames the keys given so far went
@@ -57,6 +64,7 @@
 //                          and beside it "<picture>.widgets", the sheet of the windows it
 //                          shows (gui/shared/WidgetSheet.h)
 //   print <text>           the rest of the line on the console
+//   mark <name>            where the steps of a half end (a word, once in a script)
 //   quit                   end the program as its exit questions do
 //
 // Reading refuses the whole script at its first bad line, with the line's number and why; a
@@ -90,6 +98,7 @@ enum class EScriptOp {
     Limit,
     Screenshot,
     Print,
+    Mark,
     Quit,
 };
 
@@ -109,8 +118,11 @@ struct CScriptStep {
     // The button of a press, a down or an up: 0 left, 1 right.
     int32_t m_nButton = 0;
     std::string m_strWindow;
-    // What "type" writes and "print" says.
+    // What "type" writes and "print" says; the name of a mark, or of the mark a wait for a half
+    // ends its steps at.
     std::string m_strText;
+    // A wait for a half with a mark: the index of the mark's step.
+    int32_t m_nTarget = -1;
 };
 
 class CPlayerScript {
@@ -142,6 +154,7 @@ public:
 
 private:
     bool ReadLine(const std::string& line, int32_t number);
+    bool ResolveMarks();
     bool Refuse(int32_t line, const std::string& why);
 
     std::vector<CScriptStep> m_Steps;
