@@ -51,6 +51,10 @@ const std::string kLogOnClosed = "log-on ends: You are disconnected from server.
 const std::string kLogOnSilent = "log-on ends: You are disconnected from server: it stopped answering.";
 const std::string kLogOnNoAnswer = "log-on ends: Error : the server does not answer";
 const std::string kGoesOn = "goes on into a room";
+// The lobby shows its level bounds and keeps its join shut to a character outside them (a
+// damaged level is one): the player waits for nothing, as a request that goes unanswered would
+// have opened the stalled note first.
+const std::string kJoinShut = "the lobby's join stays shut";
 const std::string kStalledBox =
     "box: The server has not answered for 10 seconds. Your request still waits for its answer; please try "
     "again later "
@@ -107,7 +111,9 @@ public:
         else if (const std::string failed = quoted("Game: the log-on failed: "); !failed.empty())
             o.seen = "log-on ends: " + failed;
         else if (out.find("script: the room is reached") != std::string::npos)
-            o.seen = "goes on into a room";
+            o.seen = kGoesOn;
+        else if (out.find("click gui_lobby_join failed: gui_lobby_join is disabled") != std::string::npos)
+            o.seen = kJoinShut;
         else
             o.wordless = true;
         return o;
