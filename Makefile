@@ -20,7 +20,7 @@ NO_TESTS_MARK := $(BUILD)/.orvo-no-tests
 # The package groups of scripts/install-deps.sh: playing, and the tests beside it (a benchmark
 # build also needs the benchmarks' own).
 TEST_GROUPS := play test $(if $(findstring ORVO_BENCH=ON,$(CMAKE_FLAGS)),bench)
-# What `make run` and `make launch` build (CMakeLists.txt).
+# What `make run` and `make launch` build, and what `cmake --install` installs (CMakeLists.txt).
 PLAY_TARGETS := orvo_play
 
 # Configures BUILD when it has no cache, when CMAKE_FLAGS changed, or when $(1) is true.
@@ -58,7 +58,7 @@ run: play
 	bash scripts/run.sh $(BUILD)
 
 launch: configure
-	cmake --build $(BUILD) -j$(JOBS) --target $(PLAY_TARGETS) launch
+	cmake --build $(BUILD) -j$(JOBS) --target $(PLAY_TARGETS)
 	bash scripts/launch.sh $(BUILD)
 
 test: build

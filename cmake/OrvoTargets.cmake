@@ -440,13 +440,12 @@ function(_orvo_module_benchmarks deliverable root_rel folder bench_link)
     target_link_libraries(${name} PRIVATE ${deliverable} ${test_link} ${bench_link} orvo_bench_main)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    add_dependencies(orvo_benchmarks ${name})
     # `ctest -L bench` (the bench test preset) runs each benchmark once, briefly: that it runs,
     # not what it measures.
-    if(ORVO_TESTS)
-      add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
-      set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 600
-        ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ORVO_UDP_PORT=0")
-    endif()
+    add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+    set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 600
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ORVO_UDP_PORT=0")
   endforeach()
 endfunction()
 

@@ -2,9 +2,11 @@
 # Installs the Debian packages a command needs, only those that are missing, by group:
 #   play   what building and playing the game needs (make run, make launch)
 #   test   what the tests need beside it (make test): GoogleTest, an X server for the window
-#          tests, clang-format for the sources' format check (scripts/check-format.sh)
+#          tests, clang-format for the sources' format check (scripts/check-format.sh),
+#          desktop-file-utils for the installation's desktop entry
 #   fuzz   the fuzz build's compiler (.ci/run)
-#   bench  what the benchmarks need (a build with -DORVO_BENCH=ON): Google Benchmark, Bullet
+#   bench  what the benchmarks need (a build with -DORVO_BENCH=ON): Google Benchmark, Bullet, and
+#          GoogleTest, whose assertions some of them share with the tests' fixtures
 # usage: install-deps.sh [group...]   (play when none is named)
 set -euo pipefail
 
@@ -17,9 +19,9 @@ play=(
   libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   fonts-dejavu-core fonts-wqy-microhei
 )
-test=(libgtest-dev libgmock-dev xvfb libxtst6 clang-format)
+test=(libgtest-dev libgmock-dev xvfb libxtst6 clang-format desktop-file-utils)
 fuzz=(clang)
-bench=(libbenchmark-dev libbullet-dev)
+bench=(libbenchmark-dev libbullet-dev libgtest-dev)
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(play)

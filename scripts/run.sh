@@ -148,10 +148,13 @@ if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
   if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ]; then
     export ORVO_LOGIN_WINDOWED=${ORVO_LOGIN_WINDOWED:-1}
     export ORVO_SCRIPT=${ORVO_SCRIPT-$root/scripts/a-match.script}
-    # What a script plays (its pictures and their window sheets, its replays, the screens' key
-    # files) is the run's, not the player's: it stays in the run's folder.
+    # What a script plays is the run's, not the player's: its pictures and their window sheets,
+    # its replays, the screens' key files, the log-on's window choices and the options
+    # (machine.conf, RZKOption.dat), the console's log. It stays in the run's folder, and the
+    # player's own choices are neither read nor rewritten.
     if [ -n "$ORVO_SCRIPT" ]; then
-      export XDG_PICTURES_DIR="$run/pictures" XDG_DATA_HOME="$run/share"
+      export XDG_PICTURES_DIR="$run/pictures" XDG_DATA_HOME="$run/share" XDG_CONFIG_HOME="$run/config"
+      export XDG_STATE_HOME="$run/state"
     fi
     if [ "$ORVO_SCRIPT" = "$root/scripts/a-match.script" ] && [ -n "$server_pid" ]; then
       export ORVO_COMPANION_SCRIPT=${ORVO_COMPANION_SCRIPT:-$root/scripts/companion.script}

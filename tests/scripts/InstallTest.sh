@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# `cmake --install` into a prefix of the test's own gives a game that runs from there as from
-# the build folder: the programs answer from the prefix, the game's road (`orvo`, the local server
-# and the game on the installed demo data) and the launcher's road (`orvo launch`) play to the
-# main menu on the prefix's libraries and plug-ins alone, and leave the prefix as it was and no
-# more than their logs in the temporary folder. The desktop entry names the command and an
-# icon that are there.
+# `cmake --install` as a packager runs it, into a staging folder (DESTDIR) for the prefixes /usr
+# (stripped, as a package ships it) and /opt/orvo, gives a game that runs from there as from the
+# build folder: `orvo` and the programs answer from the staged prefix; every installed program,
+# library and plug-in finds its libraries (ldd) and none looks into the build folder; the
+# install manifest names every file put in place; the desktop entry passes desktop-file-validate
+# and names the command and an icon that are there; the list of libraries opened at run time
+# names every library the installed files open by name, each known to this machine and of the
+# package it names. From the /usr prefix the game's road (`orvo`, the local server and the game
+# on the installed demo data) and the launcher's road (`orvo launch`) play to the main menu on
+# the prefix's libraries and plug-ins alone, and leave the prefix as it was and no more than
+# their logs in the temporary folder. A table of the prefixes is printed.
 #   InstallTest.sh <cmake> <build folder> <version>
 set -euo pipefail
 cmake=$1
@@ -13,43 +18,105 @@ version=$3
 mkdir -p "$build/Testing"
 work=$(mktemp -d "$build/Testing/install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-prefix="$work/prefix"
-tree="$prefix/lib/orvo"
 
 failed=0
 fail() {
   echo "FAIL: $*" >&2
   failed=1
 }
+command -v desktop-file-validate >/dev/null ||
+  { echo "desktop-file-validate is missing (scripts/install-deps.sh test installs it)" >&2; exit 1; }
 
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.out" 2>&1 || { cat "$work/install.out"; exit 1; }
+# The ELF files below a folder, one a line.
+elf_files() { find "$1" -type f -exec sh -c 'for f; do [ "$(head -c4 "$f" | od -An -c | tr -d " ")" = 177ELF ] && echo "$f"; done' _ {} +; }
 
-for program in "$prefix/bin/orvo" "$tree/bin/Game" "$tree/bin/launch" "$tree/bin/orvo_server" "$tree/bin/orvo_gamestart"; do
-  said=$(env -u DISPLAY SDL_VIDEODRIVER=dummy "$program" --version </dev/null 2>&1) || fail "$program --version: $said"
-  [ "$said" = "$(basename "$program") $version" ] || fail "$program --version said: $said"
-done
-for f in "$tree"/bin/*_tests "$tree"/bin/orvo_launch_test_game; do
-  [ -e "$f" ] && fail "a test program was installed: $f"
-done
-for f in "$tree"/bin/*.so "$tree"/bin/Render/*.so "$tree/bin/Game" "$tree/bin/launch" "$tree/bin/orvo_server"; do
-  if readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -q "$build"; then fail "$(basename "$f") looks for libraries in the build folder"; fi
-done
+# Installs into $work/<name> for the prefix; checks what a packager relies on and prints the
+# prefix's row of the table. The staged prefix is in $staged.
+staged=""
+install_checked() { # <name> <prefix> [install option...]
+  local name=$1 prefix=$2
+  shift 2
+  local stage="$work/$name"
+  staged="$stage$prefix"
+  DESTDIR="$stage" "$cmake" --install "$build" --prefix "$prefix" "$@" >"$work/$name-install.out" 2>&1 ||
+    { cat "$work/$name-install.out"; exit 1; }
+  # Every file and link put in place is in the manifest, by its path below the prefix.
+  diff <(cd "$stage" && find . \( -type f -o -type l \) | sed 's|^\.||' | sort) <(sort "$build/install_manifest.txt") \
+    >"$work/$name-manifest.diff" || fail "$prefix: the manifest and the files differ: $(head -5 "$work/$name-manifest.diff")"
 
-# The desktop entry: its command and icon by their installed paths; the icon a square PNG.
-entry="$prefix/share/applications/orvo.desktop"
-[ -f "$entry" ] || fail "no desktop entry"
-grep -qx "Exec=$prefix/bin/orvo" "$entry" || fail "the entry's command: $(grep '^Exec=' "$entry")"
-icon=$(sed -n 's/^Icon=//p' "$entry")
-[ -f "$icon" ] || fail "the entry's icon $icon is not there"
-grep -qx "Type=Application" "$entry" && grep -q "^Categories=.*Game;" "$entry" && grep -q "^Name=" "$entry" ||
-  fail "the entry lacks its type, name or category: $(cat "$entry")"
-python3 - "$icon" <<'PY' || fail "the icon is no square PNG"
+  local said
+  said=$(env -u DISPLAY SDL_VIDEODRIVER=dummy "$staged/bin/orvo" --version </dev/null 2>&1) || said="failed: $said"
+  [ "$said" = "orvo $version" ] || fail "$prefix: orvo --version said: $said"
+  local tree
+  tree=$(cd "$(dirname "$(readlink -f "$staged/bin/orvo")")/.." && pwd)
+  case "$tree" in "$staged"/*) ;; *) fail "$prefix: orvo's tree $tree is outside the prefix" ;; esac
+  for program in Game launch orvo_server orvo_gamestart; do
+    local answer
+    answer=$(env -u DISPLAY SDL_VIDEODRIVER=dummy "$tree/bin/$program" --version </dev/null 2>&1) || true
+    [ "$answer" = "$program $version" ] || fail "$prefix: $program --version said: $answer"
+  done
+  for f in "$tree"/bin/*_tests "$tree"/bin/orvo_launch_test_game; do
+    [ -e "$f" ] && fail "$prefix: a test program was installed: $f"
+  done
+
+  # Every program, library and plug-in finds the libraries it links, none of them in the build.
+  local elves=0 resolved=0
+  while read -r f; do
+    elves=$((elves + 1))
+    if ldd "$f" >"$work/ldd.out" 2>&1 && ! grep -q "not found" "$work/ldd.out"; then
+      resolved=$((resolved + 1))
+    else
+      fail "$prefix: ldd ${f#"$staged"/}: $(grep "not found" "$work/ldd.out" | tr -s ' \t\n' ' ')"
+    fi
+    if readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -q "$build"; then fail "${f#"$staged"/} looks for libraries in the build folder"; fi
+  done < <(elf_files "$staged")
+  [ "$elves" -ge 16 ] || fail "$prefix: only $elves programs and libraries installed"
+
+  # The libraries opened by name at run time (a file name in a program's data that it does not
+  # link) are all in the packager's list, and what the list names is there, from its package.
+  local list="$staged/share/doc/orvo/opened-libraries.txt"
+  [ -f "$list" ] || fail "$prefix: no list of the libraries opened at run time"
+  while read -r f; do
+    local own
+    own=$(readelf -d "$f" | sed -n 's/.*\(Shared library\|Library soname\): \[\(.*\)\]/\2/p')
+    for opened in $(strings -d "$f" | grep -E '^lib[A-Za-z0-9_+-]+\.so(\.[0-9]+)*$' | sort -u); do
+      grep -qxF "$opened" <<<"$own" && continue
+      grep -q "^$opened	" "$list" 2>/dev/null || fail "$prefix: ${f#"$staged"/} opens $opened, which the list leaves out"
+    done
+  done < <(elf_files "$staged")
+  while IFS=$'\t' read -r file package _; do
+    [[ $file == \#* || -z $file ]] && continue
+    ldconfig -p | grep -q "^[[:space:]]*$file " || fail "$prefix: the listed $file is not on this machine"
+    dpkg -S "*/$file" 2>/dev/null | grep -q "^$package:" || fail "$prefix: $file is not of the package $package"
+  done <"$list"
+
+  # The desktop entry: valid, its command and icon by their installed paths; the icon a square PNG.
+  local entry="$staged/share/applications/orvo.desktop" valid=no
+  [ -f "$entry" ] || fail "$prefix: no desktop entry"
+  if desktop-file-validate "$entry" >"$work/validate.out" 2>&1 && [ ! -s "$work/validate.out" ]; then
+    valid=yes
+  else
+    fail "$prefix: desktop-file-validate: $(cat "$work/validate.out")"
+  fi
+  grep -qx "Exec=$prefix/bin/orvo" "$entry" || fail "$prefix: the entry's command: $(grep '^Exec=' "$entry")"
+  local icon
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  case "$icon" in "$prefix"/*) ;; *) fail "$prefix: the entry's icon $icon is outside the prefix" ;; esac
+  python3 - "$stage$icon" <<'PY' || fail "$prefix: the icon $icon is no square PNG"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR"
 width, height = struct.unpack(">II", data[16:24])
 assert width == height >= 48, (width, height)
 PY
+  printf '| %-10s | %-12s | %2d of %2d resolve | %-3s | %s |\n' "$prefix" "$said" "$resolved" "$elves" "$valid" \
+    "${tree#"$staged"/}"
+}
+
+echo "| prefix     | orvo --version | ldd of the programs, libraries and plug-ins | desktop-file-validate | tree |"
+install_checked opt /opt/orvo
+install_checked usr /usr --strip
+prefix=$staged
 
 # The prefix is only read by what runs from it.
 listing() { (cd "$prefix" && find . -printf '%p %s %T@\n' | sort); }

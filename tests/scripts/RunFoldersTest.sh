@@ -36,10 +36,15 @@ echo "listening on $port"
 while :; do sleep 0.05; done
 END
 # The game: its port from the server list of its folder, its plug-in, and (the first run's) a
-# wait until the second run is over; then it looks at its server's log.
+# wait until the second run is over; then it looks at its server's log. It writes the player's
+# files where the game does: the log-on's choices and options, a replay, a picture, its log.
 cat >"$build/bin/Game" <<'END'
 #!/usr/bin/env bash
 port=$(sed -n 's/^Local [^ ]* //p' "$ORVO_GAME_FOLDER/server.cfg")
+for folder in "${XDG_CONFIG_HOME:-$HOME/.config}" "${XDG_DATA_HOME:-$HOME/.local/share}" \
+  "${XDG_STATE_HOME:-$HOME/.local/state}" "${XDG_PICTURES_DIR:-$HOME/.local/share/orvo/pictures}"; do
+  mkdir -p "$folder/orvo" && echo "written by the game of port $port" >"$folder/orvo/written.txt"
+done
 {
   echo "port $port"
   cat "$ORVO_GAME_FOLDER/Plugins/OrvoPlugin_Test.so"
@@ -58,10 +63,12 @@ fail() {
   echo "FAIL: $*" >&2
   failed=1
 }
-start() { # <port> <output>
-  mkdir -p "$work/user-$1/run" && chmod 700 "$work/user-$1/run"
-  env -i PATH="$PATH" HOME="$work/user-$1" XDG_RUNTIME_DIR="$work/user-$1/run" WORK="$work" \
-    ORVO_SERVER_PORT="$1" TMPDIR="$work" bash "$run_script" "$build" >"$2" 2>&1
+start() { # <port> <output> [variable=value...]
+  local port=$1 output=$2
+  shift 2
+  mkdir -p "$work/user-$port/run" && chmod 700 "$work/user-$port/run"
+  env -i PATH="$PATH" HOME="$work/user-$port" XDG_RUNTIME_DIR="$work/user-$port/run" WORK="$work" \
+    ORVO_SERVER_PORT="$port" TMPDIR="$work" "$@" bash "$run_script" "$build" >"$output" 2>&1
 }
 
 start 9401 "$work/first.out" &
@@ -86,5 +93,19 @@ for output in first second; do
   [ ! -e "$folder/data" ] || fail "the $output run left its copy of the data"
 done
 
-[ "$failed" -eq 0 ] && echo "two runs on one build keep their files apart"
+# A run the player plays writes the player's files; a scripted log-on's road writes its own in
+# its run's folder and leaves the player's as they were, the player's data folder holding only
+# the server's world.
+[ "$(find "$work/user-9401" -name written.txt | wc -l)" -eq 4 ] ||
+  fail "the player's run wrote: $(find "$work/user-9401" -name written.txt)"
+echo 'a script' >"$work/road.script"
+start 9403 "$work/scripted.out" ORVO_LOGIN_ACCOUNT=player1 ORVO_SCRIPT="$work/road.script" ||
+  fail "the scripted run ended with status $?: $(cat "$work/scripted.out")"
+folder=$(sed -n "s/^this run's files: //p" "$work/scripted.out")
+[ -z "$(find "$work/user-9403" -name written.txt)" ] ||
+  fail "the scripted run wrote the player's files: $(find "$work/user-9403" -name written.txt)"
+[ "$(find "${folder:-/nonexistent}" -name written.txt 2>/dev/null | wc -l)" -eq 4 ] ||
+  fail "the scripted run's folder holds: $(find "${folder:-/nonexistent}" -name written.txt 2>/dev/null)"
+
+[ "$failed" -eq 0 ] && echo "two runs on one build keep their files apart, a scripted one the player's too"
 exit "$failed"

@@ -33,7 +33,8 @@ struct CCommand {
         KEY_FRAMES,
         POINT,
         BUTTON_POINT,
-        WINDOW_OFFSET
+        WINDOW_OFFSET,
+        NAME
     } args;
 };
 constexpr CCommand kCommands[] = {
@@ -52,6 +53,7 @@ constexpr CCommand kCommands[] = {
     {"limit", EScriptOp::Limit, CCommand::NUMBER},
     {"screenshot", EScriptOp::Screenshot, CCommand::NONE},
     {"print", EScriptOp::Print, CCommand::TEXT},
+    {"mark", EScriptOp::Mark, CCommand::NAME},
     {"quit", EScriptOp::Quit, CCommand::NONE},
 };
 constexpr CCommand kWaits[] = {
@@ -190,6 +192,12 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             if (command->op == EScriptOp::WaitPlay) {
                 if (!ReadNumber(value, 1, 2, step.m_nNumber))
                     return Refuse(number, "a half, 1 or 2, is missing");
+                if (at < line.size()) {
+                    if (NextWord(line, at) != "until")
+                        return Refuse(number, "a half is followed by \"until <mark>\"");
+                    step.m_strText = NextWord(line, at);
+                    if (step.m_strText.empty()) return Refuse(number, "the mark's name is missing");
+                }
                 break;
             }
             if (!ReadNumber(value, stage ? 0 : 1, stage ? 29 : kMaxFrames, step.m_nNumber))
@@ -244,6 +252,13 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
                 !ReadSigned(NextWord(line, at), kMaxPixel, step.m_nY))
                 return Refuse(number, "a distance is two numbers from -16383 to 16383");
             break;
+        case CCommand::NAME:
+            step.m_strText = NextWord(line, at);
+            if (step.m_strText.empty()) return Refuse(number, "the mark's name is missing");
+            for (const CScriptStep& before : m_Steps)
+                if (before.m_eOp == EScriptOp::Mark && before.m_strText == step.m_strText)
+                    return Refuse(number, "the mark \"" + step.m_strText + "\" is there already");
+            break;
         case CCommand::KEY_FRAMES:
             step.m_nNumber = KeyCode(NextWord(line, at));
             if (step.m_nNumber == 0) return Refuse(number, "no such key");
@@ -268,6 +283,20 @@ bool CPlayerScript::Read(const std::string& text) {
         if (end - start > kMaxLineBytes) return Refuse(number, "the line is longer than 4096 bytes");
         if (!ReadLine(text.substr(start, end - start), number)) return false;
         start = end + 1;
+    }
+    return ResolveMarks();
+}
+
+// Each wait for a half with a mark finds the mark after it.
+bool CPlayerScript::ResolveMarks() {
+    for (size_t i = 0; i < m_Steps.size(); ++i) {
+        CScriptStep& wait = m_Steps[i];
+        if (wait.m_eOp != EScriptOp::WaitPlay || wait.m_strText.empty()) continue;
+        for (size_t j = i + 1; j < m_Steps.size() && wait.m_nTarget < 0; ++j)
+            if (m_Steps[j].m_eOp == EScriptOp::Mark && m_Steps[j].m_strText == wait.m_strText)
+                wait.m_nTarget = int32_t(j);
+        if (wait.m_nTarget < 0)
+            return Refuse(wait.m_nLine, "no mark \"" + wait.m_strText + "\" after the wait");
     }
     return true;
 }
@@ -300,7 +329,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
         case EScriptOp::WaitImage:
             return "wait image " + step.m_strWindow;
         case EScriptOp::WaitPlay:
-            return "wait play " + std::to_string(step.m_nNumber);
+            return "wait play " + std::to_string(step.m_nNumber) +
+                   (step.m_strText.empty() ? "" : " until " + step.m_strText);
         case EScriptOp::WaitChat:
             return "wait chat";
         case EScriptOp::WaitStill:
@@ -344,6 +374,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "screenshot";
         case EScriptOp::Print:
             return "print";
+        case EScriptOp::Mark:
+            return "mark " + step.m_strText;
         case EScriptOp::Quit:
             return "quit";
     }

@@ -13,8 +13,15 @@
 //   wait image <window> <picture>
 //                          until the window shows the picture its image property names (the
 //                          rest of the line, as "set:07001 image:07001"), or none for "-"
-//   wait play <half>       until the match plays its half 1 or 2, its count-down over and no
-//                          goal's pause on
+//   wait play <half> [until <mark>]
+//                          until the match plays its half 1 or 2, its count-down over and no
+//                          goal's pause on; with a mark, the steps after it up to "mark <mark>"
+//                          are that half's: once the match is past the half (its break, the
+//                          next half, its end), the rest of them are left out between two steps
+//                          and the script goes on at the mark (the whole of them when the half
+//                          is over as the wait comes), so that a half a loaded machine plays in
+//                          fewer frames of the script's cuts the script short instead of leaving
+//                          it waiting for a half that has gone
 //   wait chat              until the chat takes a line again: the cooldown after the last line
 //                          sent is over
 //   wait effect <name>     until the match's scene plays an effect of that name (an effect node
@@ -63,6 +70,7 @@
 //                          and beside it "<picture>.widgets", the sheet of the windows it
 //                          shows (gui/shared/WidgetSheet.h)
 //   print <text>           the rest of the line on the console
+//   mark <name>            where the steps of a half end (a word, once in a script)
 //   quit                   end the program as its exit questions do
 //
 // Reading refuses the whole script at its first bad line, with the line's number and why; a
@@ -98,6 +106,7 @@ enum class EScriptOp {
     Limit,
     Screenshot,
     Print,
+    Mark,
     Quit,
 };
 
@@ -118,8 +127,11 @@ struct CScriptStep {
     int32_t m_nButton = 0;
     // The window, or the effect a "wait effect" waits for.
     std::string m_strWindow;
-    // What "type" writes and "print" says.
+    // What "type" writes and "print" says; the name of a mark, or of the mark a wait for a half
+    // ends its steps at.
     std::string m_strText;
+    // A wait for a half with a mark: the index of the mark's step.
+    int32_t m_nTarget = -1;
 };
 
 class CPlayerScript {
@@ -151,6 +163,7 @@ public:
 
 private:
     bool ReadLine(const std::string& line, int32_t number);
+    bool ResolveMarks();
     bool Refuse(int32_t line, const std::string& why);
 
     std::vector<CScriptStep> m_Steps;

@@ -1,5 +1,7 @@
 #include "gui/shared/RequestWait.h"
 
+#include <cstdlib>
+
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
@@ -10,7 +12,15 @@ namespace {
 constexpr int32_t kStallText = 520;
 
 bool PastTheBound(int64_t sinceMs) {
-    return platform::NowMilliseconds() - sinceMs >= CWaitWatch::kStallSeconds * 1000;
+    return platform::NowMilliseconds() - sinceMs >= CWaitWatch::StallBoundMs();
+}
+
+int64_t ChosenStallBoundMs() {
+    const char* text = std::getenv("ORVO_REQUEST_STALL_MS");
+    if (text == nullptr || *text == '\0') return CWaitWatch::kDefaultStallMs;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return *end == '\0' && value >= 1000 && value <= 600000 ? int64_t(value) : CWaitWatch::kDefaultStallMs;
 }
 
 }  // namespace
@@ -71,6 +81,11 @@ void CWaitWatch::StepAndTell(bool waiting) {
         RequestWait_CloseStallMessage();
 }
 
+int64_t CWaitWatch::StallBoundMs() {
+    static const int64_t bound = ChosenStallBoundMs();
+    return bound;
+}
+
 std::u16string CWaitWatch::StallText() {
-    return GuiText_Format(GuiText(kStallText), {int32_t(kStallSeconds)});
+    return GuiText_Format(GuiText(kStallText), {int32_t((StallBoundMs() + 500) / 1000)});
 }

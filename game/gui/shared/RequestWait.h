@@ -41,8 +41,10 @@ void RequestWait_CloseStallMessage();
 // (the message box), until the wait ends.
 class CWaitWatch {
 public:
-    // Seconds without an answer after which a wait counts as stalled.
-    static constexpr int64_t kStallSeconds = 10;
+    // Milliseconds without an answer after which a wait counts as stalled: 10 s, unless the
+    // environment's ORVO_REQUEST_STALL_MS names another bound (1,000 to 600,000), read once.
+    static constexpr int64_t kDefaultStallMs = 10000;
+    static int64_t StallBoundMs();
 
     // True in the frame in which the wait has just passed the bound.
     bool Step(bool waiting);
@@ -51,7 +53,7 @@ public:
     void StepAndTell(bool waiting);
     // Whether this wait has been told as stalled.
     bool HasTold() const { return m_bTold; }
-    // What the player is told: "the server has not answered for N seconds".
+    // What the player is told: "the server has not answered for N seconds" (the bound's).
     static std::u16string StallText();
 
 private:

@@ -386,6 +386,7 @@ private:
             End();
             return false;
         }
+        if (LeaveAnEndedHalf()) return true;
         const CScriptStep& step = steps[m_nNext];
         std::string why;
         const EOutcome outcome = m_Action.IsRunning() ? StepAction(why) : Run(step, why);
@@ -668,14 +669,39 @@ private:
     }
 
     // The match plays its half: the half's phase, its count-down over and no goal's pause on,
-    // so that the own player's commands are taken and move it.
-    static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
+    // so that the own player's commands are taken and move it. With a mark, the half's steps
+    // begin, up to the mark; a half already over as the wait comes begins them too, and they
+    // are left out at once.
+    EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
         const CMatchMode* mode = CMatchMode::Current();
-        const int32_t phase = step.m_nNumber == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF;
-        if (mode != nullptr && mode->IsActive() && mode->Clock().m_MatchPhase == phase &&
-            mode->Commands().m_bReceiving && !mode->m_bGoalPending)
-            return EOutcome::Done;
+        const int32_t phase = HalfPhase(step.m_nNumber);
+        const bool active = mode != nullptr && mode->IsActive();
+        const bool playing = active && mode->Clock().m_MatchPhase == phase && mode->Commands().m_bReceiving &&
+                             !mode->m_bGoalPending;
+        const bool begun = step.m_nTarget >= 0 && (playing || (active && mode->Clock().m_MatchPhase > phase));
+        if (begun) {
+            m_nHalf = step.m_nNumber;
+            m_nHalfEnd = size_t(step.m_nTarget);
+        }
+        if (playing || begun) return EOutcome::Done;
         return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
+    }
+    static int32_t HalfPhase(int32_t half) { return half == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF; }
+
+    // Between two steps of a half's: once the match is past the half (or gone), the rest of
+    // them are left out and the script goes on at the half's mark. True when it did.
+    bool LeaveAnEndedHalf() {
+        if (m_nHalfEnd == 0 || m_nNext >= m_nHalfEnd || m_Action.IsRunning()) return false;
+        const CMatchMode* mode = CMatchMode::Current();
+        if (mode != nullptr && mode->IsActive() && mode->Clock().m_MatchPhase <= HalfPhase(m_nHalf))
+            return false;
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        platform::Printf("script: line %d: half %d is over; on at line %d\n", int(steps[m_nNext].m_nLine),
+                         int(m_nHalf), int(steps[m_nHalfEnd].m_nLine));
+        m_nNext = m_nHalfEnd;
+        m_nHalfEnd = 0;
+        m_nWaited = 0;
+        return true;
     }
 
     // The match's scene plays an effect node of the name whose effect is installed: the effect is
@@ -799,6 +825,10 @@ private:
                                      CInputAction::HeldBackMilliseconds());
                 platform::Printf("script: %s\n", step.m_strText.c_str());
                 return EOutcome::Done;
+            case EScriptOp::Mark:
+                // The half's steps end here.
+                m_nHalfEnd = 0;
+                return EOutcome::Done;
             case EScriptOp::Quit:
                 stagekit::QuitGame();
                 return EOutcome::Done;
@@ -870,6 +900,10 @@ private:
 
     CInputAction m_Action;
     size_t m_nNext = 0;
+    // While the steps of a half run (a wait for the half with a mark began them): the half and
+    // its mark's step; 0 for none.
+    int32_t m_nHalf = 0;
+    size_t m_nHalfEnd = 0;
     int32_t m_nWaited = 0;
     int32_t m_nLimit = CPlayerScript::kDefaultLimit;
     bool m_bEnded = false;

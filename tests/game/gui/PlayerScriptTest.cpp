@@ -157,6 +157,13 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"wait play 3", "line 1: a half, 1 or 2, is missing"},
         {"wait play", "line 1: a half, 1 or 2, is missing"},
         {"wait stage -1", "line 1: a stage id from 0 to 29 is missing"},
+        {"wait play 1 till end\nmark end", "line 1: a half is followed by \"until <mark>\""},
+        {"wait play 1 until", "line 1: the mark's name is missing"},
+        {"wait play 2 until end now\nmark end", "line 1: more than the step takes: \"now\""},
+        {"mark end\nwait play 1 until end", "line 2: no mark \"end\" after the wait"},
+        {"wait play 1 until end\nmark half\nmark end x", "line 3: more than the step takes: \"x\""},
+        {"mark", "line 1: the mark's name is missing"},
+        {"wait play 1 until end\nmark end\nmark end", "line 3: the mark \"end\" is there already"},
         {"print ok\nwait stage", "line 2: a stage id from 0 to 29 is missing"},
         {"click", "line 1: a window name is missing"},
         {"click a b", "line 1: a point is two numbers from 0 to 16383, or two percentages"},
@@ -209,6 +216,33 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
     CPlayerScript script;
     EXPECT_FALSE(script.Read(many));
     EXPECT_EQ(script.Error(), "line 10001: more than 10000 steps");
+}
+
+// A half's steps: each wait for a half with a mark knows the mark's step, the first of that name
+// after it.
+TEST(PlayerScript, AWaitForAHalfWithAMarkFindsItsMark) {
+    CPlayerScript script;
+    ASSERT_TRUE(
+        script.Read("wait play 1 until second\n"
+                    "hold Up 60\n"
+                    "wait play 1\n"
+                    "mark second\n"
+                    "wait play 2   until  done \n"
+                    "key Space\n"
+                    "mark done\n"
+                    "print play done\n"))
+        << script.Error();
+    const std::vector<CScriptStep>& steps = script.Steps();
+    ASSERT_EQ(steps.size(), 8u);
+    EXPECT_EQ(steps[0].m_nTarget, 3);
+    EXPECT_EQ(steps[0].m_strText, "second");
+    EXPECT_EQ(steps[2].m_nTarget, -1) << "a wait without a mark";
+    EXPECT_EQ(steps[3].m_eOp, EScriptOp::Mark);
+    EXPECT_EQ(steps[3].m_strText, "second");
+    EXPECT_EQ(steps[4].m_nNumber, 2);
+    EXPECT_EQ(steps[4].m_nTarget, 6);
+    EXPECT_EQ(CPlayerScript::Describe(steps[4]), "wait play 2 until done");
+    EXPECT_EQ(CPlayerScript::Describe(steps[6]), "mark done");
 }
 
 TEST(PlayerScript, ReadsAFileAndRefusesOneThatIsNotThere) {

@@ -34,7 +34,9 @@ inline Environment InheritedEnvironment(const std::string& dropped) {
 }
 
 // The settings every game of the tests runs with; its room matches are short ones, of 20 s
-// periods (the demo's room plays 5-minute ones).
+// periods (the demo's room plays 5-minute ones). A request without an answer is told as stalled
+// after two minutes instead of ten seconds, which a loaded machine's server and game can take
+// between a click and its answer; the tests of the stall and of a silent server set their own.
 inline void SetGameEnvironment(Environment& env, const std::string& data, const orvotest::TempFolder& run,
                                const std::string& account) {
     const Environment own = {{"SDL_VIDEODRIVER", "dummy"},
@@ -50,7 +52,8 @@ inline void SetGameEnvironment(Environment& env, const std::string& data, const 
                              {"ORVO_LOGIN_VIEW", "script"},
                              {"ORVO_LOGIN_ACCOUNT", account},
                              {"ORVO_LOGIN_PASSWORD", "orvo"},
-                             {"ORVO_LOGIN_WINDOWED", "1"}};
+                             {"ORVO_LOGIN_WINDOWED", "1"},
+                             {"ORVO_REQUEST_STALL_MS", "120000"}};
     for (const auto& [key, value] : own) env[key] = value;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -246,8 +247,13 @@ private:
             }
             if (m_Damage.damage == EDamage::Random && m_bLoggedOn && m.id != 0x200A && !m.body.empty()) {
                 m_bStruck = true;
-                const size_t changes = 1 + m_Random() % 3;
-                for (size_t c = 0; c < changes; ++c) m.body[m_Random() % m.body.size()] = uint8_t(m_Random());
+                // Each message's damage is drawn from the seed, its id and its arrival among its
+                // kind's, so that what a case does to a message is the same however many of the
+                // regular signs of life a loaded machine lets pass before it.
+                std::seed_seq mix{m_Damage.seed, uint32_t(m.id), m_Arrivals[m.id]++};
+                std::mt19937 random(mix);
+                const size_t changes = 1 + random() % 3;
+                for (size_t c = 0; c < changes; ++c) m.body[random() % m.body.size()] = uint8_t(random());
             }
             kept.push_back(std::move(m));
         }
@@ -323,6 +329,7 @@ private:
 
     CDamageCase m_Damage;
     std::mt19937 m_Random;
+    std::map<uint16_t, uint32_t> m_Arrivals;  // Random: the messages of each id damaged so far
     int m_Listeners[2] = {-1, -1};
     uint16_t m_Ports[2] = {0, 0};
     uint16_t m_Targets[2] = {0, 0};

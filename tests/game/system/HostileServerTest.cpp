@@ -51,6 +51,10 @@ const std::string kLogOnClosed = "log-on ends: You are disconnected from server.
 const std::string kLogOnSilent = "log-on ends: You are disconnected from server: it stopped answering.";
 const std::string kLogOnNoAnswer = "log-on ends: Error : the server does not answer";
 const std::string kGoesOn = "goes on into a room";
+// The lobby shows its level bounds and keeps its join shut to a character outside them (a
+// damaged level is one): the player waits for nothing, as a request that goes unanswered would
+// have opened the stalled note first.
+const std::string kJoinShut = "the lobby's join stays shut";
 const std::string kStalledBox =
     "box: The server has not answered for 10 seconds. Your request still waits for its answer; please try "
     "again later "
@@ -61,8 +65,9 @@ class CHostileRun {
 public:
     // `expected` is what the case is to show: the game is stopped at the first box it opens, or,
     // when another box than the stalled request's note is expected, at the first other box (the
-    // note may come before the box that ends the wait). Told not to end at a box, the game plays
-    // its script to the end.
+    // note may come before the box that ends the wait, as a wait and a silence are timed from
+    // moments a loaded machine sets apart). What the player saw is that box, whatever the game
+    // shows while it ends. Told not to end at a box, the game plays its script to the end.
     CHostileRun(const CDamageCase& damage, const std::string& expected, bool endAtABox = true)
         : m_Server(ORVO_SERVER_DATA_DIR),
           m_Link(m_Server.Server().LoginPort(), m_Server.Server().FrontPort(), damage),
@@ -84,9 +89,7 @@ public:
             return true;
         }
         // A box on the screens is what the player sees; the game is then asked to end.
-        const std::string box = LastBox();
-        if (m_bEndAtABox && !m_Signalled && !box.empty() &&
-            (!m_bPastTheNote || "box: " + box != kStalledBox)) {
+        if (m_bEndAtABox && !m_Signalled && !SeenBox().empty()) {
             m_Game.Signal(SIGTERM);
             m_Signalled = true;
         }
@@ -102,12 +105,16 @@ public:
             const size_t from = at + tag.size();
             return out.substr(from, out.find('\n', from) - from);
         };
-        if (const std::string box = LastBox(); !box.empty())
+        if (const std::string box = SeenBox(); !box.empty())
             o.seen = "box: " + box;
+        else if (const std::string note = Boxes(); m_bPastTheNote && !note.empty())
+            o.seen = "box: " + note;
         else if (const std::string failed = quoted("Game: the log-on failed: "); !failed.empty())
             o.seen = "log-on ends: " + failed;
         else if (out.find("script: the room is reached") != std::string::npos)
-            o.seen = "goes on into a room";
+            o.seen = kGoesOn;
+        else if (out.find("click gui_lobby_join failed: gui_lobby_join is disabled") != std::string::npos)
+            o.seen = kJoinShut;
         else
             o.wordless = true;
         return o;
@@ -118,16 +125,21 @@ public:
     size_t ServerLogged(const std::string& piece) const { return m_Server.CountLogged(piece); }
 
 private:
-    // The text of the last box the game opened (a new text in an open box counts as one).
-    std::string LastBox() const {
+    // The text of the first box the game opened (a new text in an open box counts as one), or
+    // of the first past `skipped`; empty when there is none.
+    std::string Boxes(const std::string& skipped = std::string()) const {
         static const std::string kTag = "script: the game says \"";
         const std::string out = m_Game.Output();
-        const size_t at = out.rfind(kTag);
-        if (at == std::string::npos) return std::string();
-        const size_t from = at + kTag.size();
-        const std::string line = out.substr(from, out.find('\n', from) - from);
-        return line.substr(0, line.rfind('"'));
+        for (size_t at = out.find(kTag); at != std::string::npos; at = out.find(kTag, at + 1)) {
+            const size_t from = at + kTag.size();
+            const std::string line = out.substr(from, out.find('\n', from) - from);
+            const std::string box = line.substr(0, line.rfind('"'));
+            if (skipped.empty() || "box: " + box != skipped) return box;
+        }
+        return std::string();
     }
+    // The box that ends the case: the first, or the first after the stalled request's note.
+    std::string SeenBox() const { return Boxes(m_bPastTheNote ? kStalledBox : std::string()); }
 
     orvotest::LocalServer m_Server;
     hostiletest::CHostileLink m_Link;
@@ -145,12 +157,16 @@ struct CExpected {
 
 // The games' settings: a log-on's wait, a server's silence and the log-on screen's wait for the
 // account's data shorter than the game's own (30, 30 and 90 s), the silence shorter than the
-// waits, so that each case ends by the bound it tests; and the window a player's log-on gives
-// (1024 x 768), in which the script's clicks find the menu's buttons.
+// waits, so that each case ends by the bound it tests, and the stalled request's note at the
+// game's own 10 s; and the window a player's log-on gives (1024 x 768), in which the script's
+// clicks find the menu's buttons. The game asks for a sign of life every 5 s: the silence leaves
+// a loaded machine's server 5 s more to answer it, and the waits 15 s and 20 s beyond the silence
+// for the steps before the bound's start.
 const std::map<std::string, std::string> kSettings = {{"ORVO_LOGIN_RESOLUTION", "1"},
-                                                      {"ORVO_LOGIN_TIMEOUT_MS", "10000"},
-                                                      {"ORVO_SERVER_SILENCE_MS", "6000"},
-                                                      {"ORVO_LOGON_DATA_TIMEOUT_MS", "25000"}};
+                                                      {"ORVO_LOGIN_TIMEOUT_MS", "25000"},
+                                                      {"ORVO_SERVER_SILENCE_MS", "10000"},
+                                                      {"ORVO_LOGON_DATA_TIMEOUT_MS", "30000"},
+                                                      {"ORVO_REQUEST_STALL_MS", "10000"}};
 
 // A game that shows no sign of ending this long is taken as hung (a guard, not a measure).
 constexpr auto kHangGuard = std::chrono::minutes(10);

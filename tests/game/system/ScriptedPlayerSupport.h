@@ -57,9 +57,11 @@ protected:
         platform::SetNamedObjectFolder("");
     }
 
-    // Starts the game on the script, with the scripted log-on of the account.
-    void Start(const std::string& script, const std::string& account = "player1") {
-        Spawn(m_Run, m_Run.Write("player.script", script), account, m_Game);
+    // Starts the game on the script, with the scripted log-on of the account; `extra` adds to or
+    // replaces the environment it is given.
+    void Start(const std::string& script, const std::string& account = "player1",
+               const gametest::Environment& extra = {}) {
+        Spawn(m_Run, m_Run.Write("player.script", script), account, m_Game, extra);
     }
 
     // A game of its own run folder (its handshake, settings and output "game.out" there) on the

@@ -35,7 +35,7 @@ press 484 548
 press 484 548
 limit 7200
 wait shown gui_message_common
-wait text gui_message_text The server has not answered for 10 seconds.
+wait text gui_message_text The server has not answered for 5 seconds.
 print picture stalled
 screenshot
 click gui_message_mc_ok
@@ -50,7 +50,11 @@ quit
 )";
 
 TEST_F(ScriptedPlayer, AStalledServerGetsOneRequestAWaitingBoxAndTheStallTold) {
-    Start(kCreateStallScript);
+    // A stall bound of the test's (the game's own is 10 s), which the note tells; the server's
+    // silence, which would end the connection while the script clicks on under load, is given
+    // longer than the whole session.
+    Start(kCreateStallScript, "player1",
+          {{"ORVO_REQUEST_STALL_MS", "5000"}, {"ORVO_SERVER_SILENCE_MS", "600000"}});
     const int status = WaitEnd([this] {
         if (!m_bServerStopped && m_Server.Logged("0x304B SendGetRoomPage") &&
             !Printed("script: the server goes on\n"))
@@ -79,7 +83,7 @@ TEST_F(ScriptedPlayer, AStalledServerGetsOneRequestAWaitingBoxAndTheStallTold) {
               0.01);
     auto stalled = scriptedpictures::SheetOf(Output(), "stalled");
     EXPECT_EQ(stalled.count("gui_message_waiting_anime"), 0u);
-    EXPECT_EQ(stalled["gui_message_text"].text.rfind("The_server_has_not_answered_for_10_seconds.", 0), 0u)
+    EXPECT_EQ(stalled["gui_message_text"].text.rfind("The_server_has_not_answered_for_5_seconds.", 0), 0u)
         << stalled["gui_message_text"].text;
 }
 
