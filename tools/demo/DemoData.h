@@ -100,8 +100,23 @@ inline constexpr unsigned int kVerticesPerBox = 24;
 // The figure's clips in the clip file: name, length in animation frames (60 a second), how far
 // the origin travels along +z over one playing (evenly: the track has a key at each end), and
 // the motion of the bones. "breathing", "running" and those after them are the clips the match
-// actors play, the "GK_" clips and the reactions after them the goalkeepers'.
-enum ClipMotion { CLIP_IDLE, CLIP_RUN, CLIP_KICK };
+// actors play, the "GK_" clips and the reactions after them the goalkeepers'. The posed motions
+// (from CLIP_CHARGE on) go through key poses of the whole body, the hips lowered and tipped with
+// it: the charge and the charging run, the falls (forward onto the face, down onto the seat,
+// slipping onto the back, thrown up and down onto the back), each getting up again by its end,
+// and a jumping cheer.
+enum ClipMotion {
+    CLIP_IDLE,
+    CLIP_RUN,
+    CLIP_KICK,
+    CLIP_CHARGE,
+    CLIP_CHARGE_RUN,
+    CLIP_FALL_FORWARD,
+    CLIP_SIT_DOWN,
+    CLIP_SLIP,
+    CLIP_TOSSED,
+    CLIP_CHEER
+};
 struct ClipInfo {
     const char* name;
     float frames;
@@ -139,6 +154,22 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"tomado_kick", 160.0f, 0.0f, CLIP_KICK, true},
                                                {"rush_05003", 40.0f, 3.0f, CLIP_RUN, true},
                                                {"dance_m", 30.0f, 0.0f, CLIP_IDLE, true},
+                                               // The charge: the charging run after a held
+                                               // attack (half as fast again as the run), the
+                                               // shoulder charge into whom it meets; the falls
+                                               // of the charged ("cutdown"), of one who loses
+                                               // the ball to it ("cutballdown"), of one who
+                                               // slips on a trap ("banana", on his back at 37,
+                                               // where the fall's dust rises) and of one thrown
+                                               // up by a blow ("jumpheight_down"); the
+                                               // mission's cheer.
+                                               {"charging_run", 36.0f, 3.2f, CLIP_CHARGE_RUN},
+                                               {"charging", 36.0f, 0.0f, CLIP_CHARGE},
+                                               {"cutdown", 70.0f, 0.0f, CLIP_FALL_FORWARD},
+                                               {"cutballdown", 60.0f, 0.0f, CLIP_SIT_DOWN},
+                                               {"banana", 80.0f, 0.0f, CLIP_SLIP},
+                                               {"jumpheight_down", 90.0f, 0.0f, CLIP_TOSSED},
+                                               {"win2", 40.0f, 0.0f, CLIP_CHEER},
                                                // The goalkeeper's: its idles and run, its moves
                                                // along the line and its reactions (the
                                                // shuffles and dives to the side; a shuffle is

@@ -291,6 +291,68 @@ TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunsShufflesAndDivesMoveThe
     }
 }
 
+// The posed clips put the figure where their names say: at the deepest point of a fall the head
+// lies by the grass (face down before the hips, on the back behind them, sitting above them),
+// the one thrown up is first high in the air, the charges lean the head out before the feet, the
+// cheer holds both hands above the head; each falls' and charge's last pose stands upright again.
+TEST_F(DemoModelTest, ThePosedClipsLayTheFigureDownLeanItAndRaiseItsArms) {
+    OrvoAnimationSourcePtr source(OrvoAnimationSourceManager::GetSingleton().Load(
+        OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
+    ASSERT_FALSE(source.IsNull());
+    OrvoModelPtr player = LoadModel("player.ovm");
+    ASSERT_FALSE(player.IsNull());
+    OrvoModelNode node(player);
+    node.ModelInstall();
+    ASSERT_TRUE(node.IsModelInstalled());
+    // Where a point hangs from a bone (in the bone's frame) at a time of a clip, in the figure's.
+    auto at = [&](const char* clip, float time, const char* bone, float below = 0.0f) {
+        OrvoAnimationController* playing = node.CreateAnimation(Clip(clip));
+        EXPECT_NE(playing, nullptr) << clip;
+        OrvoVec4 point(0, 0, 0, 1);
+        if (playing == nullptr) return point;
+        playing->Play(time);
+        node.Update(0.0f, false, true);
+        const OrvoNode* found = OrvoNode::DynamicCast(Find(&node, bone));
+        EXPECT_NE(found, nullptr) << bone;
+        if (found != nullptr) point = found->GetWorldMatrix() * OrvoVec4(0, -below, 0, 1);
+        node.RemoveAnimation(Clip(clip));
+        return point;
+    };
+    const float standingHead = at("breathing", 0.0f, "Head").y;
+    EXPECT_GT(standingHead, 1.4f);
+    const struct {
+        const char* clip;
+        float time;
+        float headBelow;  // the head's height at most, or 0
+        float headAhead;  // how far before the hips (+) or behind them (-) the head is at least
+    } poses[] = {
+        {"cutdown", 30, 0.4f, 0.5f},     {"banana", 45, 0.4f, -0.5f},  {"jumpheight_down", 50, 0.4f, -0.5f},
+        {"cutballdown", 25, 0.9f, 0.0f}, {"charging", 17, 0.0f, 0.3f}, {"charging_run", 9, 0.0f, 0.2f},
+    };
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(pose.clip);
+        const OrvoVec4 head = at(pose.clip, pose.time, "Head"), hips = at(pose.clip, pose.time, "Hips");
+        if (pose.headBelow > 0) {
+            EXPECT_LT(head.y, pose.headBelow);
+        }
+        if (pose.headAhead > 0) {
+            EXPECT_GT(head.z - hips.z, pose.headAhead);
+        } else if (pose.headAhead < 0) {
+            EXPECT_LT(head.z - hips.z, pose.headAhead);
+        }
+        EXPECT_GT(head.y, 0.05f) << "the head stays above the grass";
+    }
+    EXPECT_LT(at("cutballdown", 25, "Hips").y, 0.3f) << "sitting on the grass";
+    EXPECT_GT(at("jumpheight_down", 24, "Hips").y, 1.3f) << "thrown up";
+    const OrvoVec4 cheerHead = at("win2", 10, "Head");
+    for (const char* arm : {"ArmL", "ArmR"})
+        EXPECT_GT(at("win2", 10, arm, 0.56f).y, cheerHead.y + 0.3f) << arm;
+    for (const char* clip : {"cutdown", "cutballdown", "banana", "jumpheight_down", "charging"}) {
+        const float frames = Clip(clip)->GetTimeMax();
+        EXPECT_NEAR(at(clip, frames, "Head").y, standingHead, 1e-3f) << clip;
+    }
+}
+
 TEST_F(DemoModelTest, PlayingTheRunCarriesAModelNodeFollowingTheOriginForward) {
     OrvoAnimationSourcePtr source(OrvoAnimationSourceManager::GetSingleton().Load(
         OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
