@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,96 @@ const PosedMotion kPosedMotions[] = {
       {20, 0.0f, {0.0f, -0.1f, -0.2f, -2.7f, -2.7f, 0.0f, 0.0f}},
       {26, 0.1f, {0.1f, 0.05f, -0.1f, -2.4f, -2.4f, -0.3f, -0.3f}},
       {40, 0.0f, {0.0f, -0.1f, -0.2f, -2.7f, -2.7f, 0.0f, 0.0f}}}},
+    // The men's dance: one arm up and the other down, swapped on the beat, stepping and bobbing.
+    {CLIP_DANCE_M,
+     {{0, 0.05f, {0.0f, 0.1f, 0.0f, -2.6f, 0.3f, -0.4f, 0.2f}},
+      {7, -0.04f, {0.0f, 0.0f, 0.1f, -1.2f, -1.2f, -0.1f, -0.1f}},
+      {15, 0.05f, {0.0f, 0.1f, 0.0f, 0.3f, -2.6f, 0.2f, -0.4f}},
+      {22, -0.04f, {0.0f, 0.0f, 0.1f, -1.2f, -1.2f, -0.1f, -0.1f}},
+      {30, 0.05f, {0.0f, 0.1f, 0.0f, -2.6f, 0.3f, -0.4f, 0.2f}}}},
+    // The women's: both arms swung from the shoulders up over the head, the hips rocking.
+    {CLIP_DANCE_W,
+     {{0, 0.08f, {0.15f, -0.2f, 0.1f, -1.6f, -1.6f, -0.3f, 0.3f}},
+      {15, 0.02f, {-0.1f, 0.2f, -0.1f, -2.8f, -2.8f, 0.3f, -0.3f}},
+      {30, 0.08f, {0.15f, -0.2f, 0.1f, -1.6f, -1.6f, -0.3f, 0.3f}}}},
+    // The pose: the left arm thrown up, the right at the hip, a foot forward, bobbing to the beat.
+    {CLIP_DANCE_POSE,
+     {{0, 0.0f, {0.0f, 0.0f, -0.2f, -2.9f, 0.4f, -0.5f, 0.0f}},
+      {20, 0.06f, {0.05f, 0.1f, -0.25f, -3.0f, 0.5f, -0.6f, 0.1f}},
+      {40, 0.0f, {0.0f, 0.0f, -0.2f, -2.9f, 0.4f, -0.5f, 0.0f}}}},
+    // A won match: the right fist pumped up over the head and down, a little hop with it.
+    {CLIP_FIST_PUMP,
+     {{0, 0.0f, {0.0f, -0.05f, -0.2f, 0.1f, -1.4f, 0.0f, 0.0f}},
+      {10, -0.08f, {0.0f, -0.1f, -0.3f, 0.2f, -3.0f, 0.1f, 0.1f}},
+      {20, 0.0f, {0.0f, -0.05f, -0.2f, 0.1f, -1.4f, 0.0f, 0.0f}},
+      {30, -0.08f, {0.0f, -0.1f, -0.3f, 0.2f, -3.0f, 0.1f, 0.1f}},
+      {40, 0.0f, {0.0f, -0.05f, -0.2f, 0.1f, -1.4f, 0.0f, 0.0f}}}},
+    // A lost one: bent over, the head hanging, the arms limp before him, breathing heavily.
+    {CLIP_SLUMP,
+     {{0, 0.04f, {0.1f, 0.4f, 0.5f, -0.3f, -0.3f, -0.1f, -0.1f}},
+      {30, 0.07f, {0.12f, 0.5f, 0.55f, -0.4f, -0.4f, -0.12f, -0.12f}},
+      {60, 0.04f, {0.1f, 0.4f, 0.5f, -0.3f, -0.3f, -0.1f, -0.1f}}}},
+    // The brake: leaning back against the run, the feet dug in before him, the arms out forward.
+    {CLIP_BRAKE,
+     {Standing(0),
+      {6, 0.1f, {-0.35f, -0.1f, 0.2f, -0.9f, -0.9f, -0.45f, -0.2f}},
+      {12, 0.1f, {-0.35f, -0.1f, 0.2f, -0.9f, -0.9f, -0.45f, -0.2f}},
+      Standing(18)}},
+    // The header: a crouch, a jump with the head thrown forward at its top, the landing.
+    {CLIP_HEADER,
+     {Standing(0),
+      {8, 0.15f, {0.1f, 0.2f, 0.0f, 0.3f, 0.3f, -0.3f, -0.3f}},
+      {16, -0.35f, {-0.15f, -0.3f, -0.4f, -0.6f, -0.6f, 0.2f, 0.3f}},
+      {20, -0.35f, {0.15f, 0.35f, 0.5f, 0.4f, 0.4f, 0.2f, 0.3f}},
+      {30, 0.1f, {0.05f, 0.1f, 0.1f, -0.3f, -0.3f, -0.2f, -0.2f}},
+      Standing(40)}},
+    // The flick onto the head: the right foot lifts the ball, the head goes back under it, and he
+    // stands (the balance's clip takes the head back again).
+    {CLIP_FLICK_UP,
+     {Standing(0),
+      {10, 0.02f, {0.05f, 0.1f, 0.0f, -0.3f, -0.3f, 0.0f, -0.9f}},
+      {18, 0.0f, {-0.05f, -0.15f, -0.3f, -0.6f, -0.6f, 0.0f, -0.2f}},
+      {30, 0.0f, {-0.1f, -0.2f, -0.45f, -1.1f, -1.1f, 0.0f, 0.0f}},
+      Standing(40)}},
+    // The ball balanced on the head: the head back, the arms out before him, swaying.
+    {CLIP_HEAD_BALANCE,
+     {{0, 0.0f, {-0.1f, -0.2f, -0.45f, -1.1f, -1.1f, 0.0f, 0.0f}},
+      {30, 0.0f, {-0.05f, -0.15f, -0.5f, -1.3f, -0.9f, 0.05f, -0.05f}},
+      {60, 0.0f, {-0.1f, -0.2f, -0.45f, -1.1f, -1.1f, 0.0f, 0.0f}}}},
+    // The back-heel: the right leg swings back behind him and comes home.
+    {CLIP_BACK_HEEL,
+     {Standing(0),
+      {6, 0.03f, {0.1f, 0.15f, 0.1f, -0.3f, 0.3f, 0.1f, -0.4f}},
+      {12, 0.05f, {0.15f, 0.2f, 0.1f, -0.4f, 0.4f, 0.1f, 1.2f}},
+      Standing(24)}},
+    // The call for the ball: the right arm waved high, the left pointing ahead.
+    {CLIP_CALL_FOR_BALL,
+     {Standing(0),
+      {8, 0.0f, {0.0f, -0.05f, -0.2f, -1.5f, -2.9f, 0.0f, 0.0f}},
+      {18, 0.0f, {0.0f, -0.05f, -0.2f, -1.5f, -2.5f, 0.0f, 0.0f}},
+      {28, 0.0f, {0.0f, -0.05f, -0.2f, -1.5f, -2.9f, 0.0f, 0.0f}},
+      Standing(40)}},
+    // The dodge's dash (turned to the side, the clip carries him on): one long bound.
+    {CLIP_SIDE_DASH,
+     {Standing(0),
+      {6, 0.1f, {0.25f, 0.2f, -0.2f, -0.8f, 0.6f, -0.9f, 0.7f}},
+      {14, -0.05f, {0.2f, 0.2f, -0.2f, 0.6f, -0.8f, 0.7f, -0.9f}},
+      Standing(24)}},
+    // The gravity: both arms thrust out before him, leaning into it, the push pulsing.
+    {CLIP_PUSH_AWAY,
+     {{0, 0.06f, {0.1f, 0.15f, -0.1f, -1.5f, -1.5f, -0.35f, 0.3f}},
+      {30, 0.08f, {0.15f, 0.2f, -0.15f, -1.7f, -1.7f, -0.4f, 0.35f}},
+      {60, 0.06f, {0.1f, 0.15f, -0.1f, -1.5f, -1.5f, -0.35f, 0.3f}}}},
+    // The earthquake: a crouch, a leap with the arms up, down hard at 37, crouched with the
+    // fists on the grass while the ground shakes (49 to 79), and up.
+    {CLIP_STOMP,
+     {Standing(0),
+      {12, 0.3f, {0.3f, 0.3f, 0.0f, 0.4f, 0.4f, -0.6f, -0.6f}},
+      {25, -0.6f, {-0.1f, -0.2f, -0.2f, -2.8f, -2.8f, 0.2f, 0.2f}},
+      {37, 0.35f, {0.4f, 0.4f, 0.1f, -1.0f, -1.0f, -0.7f, -0.7f}},
+      {49, 0.45f, {0.5f, 0.5f, 0.1f, -0.6f, -0.6f, -0.9f, -0.9f}},
+      {79, 0.45f, {0.5f, 0.5f, 0.1f, -0.6f, -0.6f, -0.9f, -0.9f}},
+      Standing(90)}},
 };
 
 const PosedMotion* FindPosedMotion(ClipMotion motion) {
@@ -155,12 +246,11 @@ float PosedValue(const PosedMotion& posed, size_t bone, float t) {
 }
 
 // The turn of a bone about its x axis at a time of a clip, in radians.
-float BoneAngle(size_t clip, size_t bone, float t) {
-    const float length = kPlayerClipList[clip].frames;
+float BoneAngle(const ClipInfo& info, size_t bone, float t) {
+    const float length = info.frames;
     const float phase = 2 * OrvoMath::PI * t / length;
-    if (const PosedMotion* posed = FindPosedMotion(kPlayerClipList[clip].motion))
-        return PosedValue(*posed, bone, t);
-    switch (kPlayerClipList[clip].motion) {
+    if (const PosedMotion* posed = FindPosedMotion(info.motion)) return PosedValue(*posed, bone, t);
+    switch (info.motion) {
         case CLIP_IDLE: {  // breathing
             const float breath = std::sin(phase);
             const float amount[] = {0, 0.04f, -0.03f, 0.05f, 0.05f, 0, 0};
@@ -251,29 +341,31 @@ Bytes EncodeOva(const std::vector<Clip>& clips) {
     return out;
 }
 
-// The times a clip's bones are keyed at: every five frames and, for a posed motion, each of its
-// key poses.
+// The times a clip's bones are keyed at: every five frames, or a posed motion's key poses (the
+// engine goes evenly from one key to the next, as the pose does: a turn about one axis
+// interpolates its angle evenly), and the clip's end.
 std::vector<float> SampleTimes(const ClipInfo& info) {
     std::vector<float> times;
+    if (const PosedMotion* posed = FindPosedMotion(info.motion)) {
+        for (const PoseKey& key : posed->keys)
+            if (key.time < info.frames) times.push_back(key.time);
+        times.push_back(info.frames);
+        return times;
+    }
     for (float t = 0;; t = std::min(t + 5, info.frames)) {
         times.push_back(t);
         if (t == info.frames) break;
     }
-    if (const PosedMotion* posed = FindPosedMotion(info.motion))
-        for (const PoseKey& key : posed->keys)
-            if (key.time < info.frames) times.push_back(key.time);
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
     return times;
 }
 
 // Every clip moves the origin (by its travel ahead and to the side) and each bone: its bind place
 // held (the hips of a posed motion lowered by its drop), and its turn about x sampled as a
 // rotation quaternion; a still clip moves the origin only.
-std::vector<Clip> PlayerClipData() {
+std::vector<Clip> FigureClipData(const ClipInfo* list, size_t count) {
     std::vector<Clip> clips;
-    for (size_t c = 0; c < sizeof kPlayerClipList / sizeof kPlayerClipList[0]; ++c) {
-        const ClipInfo& info = kPlayerClipList[c];
+    for (size_t c = 0; c < count; ++c) {
+        const ClipInfo& info = list[c];
         const PosedMotion* posed = FindPosedMotion(info.motion);
         const std::vector<float> times = SampleTimes(info);
         Clip clip{info.name, {}};
@@ -290,7 +382,7 @@ std::vector<Clip> PlayerClipData() {
             clip.groups.push_back(place);
             KeyGroup turn{kPlayerBones[b], kRotateQuat, {}};
             for (float t : times) {
-                const float half = BoneAngle(c, b, t) / 2;
+                const float half = BoneAngle(info, b, t) / 2;
                 turn.keys.push_back({t, std::sin(half), 0, 0, std::cos(half)});
             }
             clip.groups.push_back(turn);
@@ -425,8 +517,24 @@ void AddFace(OrvoNode* headBone, Vec headBind) {
     *head << entity;
 }
 
+// The map characters' figure also has the nodes the skateboarder hangs his board from: under his
+// feet while he rides ("slip_board", at the figure's origin, which his clips carry) and in his
+// right hand while he runs, waits and strikes ("slip_boards", the board along his arm).
+void AddBoardNodes(OrvoNode* skeleton, OrvoNode* rightArm) {
+    OrvoNode* feet = new OrvoNode(OrvoString("slip_board"));
+    feet->SetMatrix(Translation({0.0f, 0.02f, 0.0f}));
+    *skeleton << feet;
+    OrvoNode* hand = new OrvoNode(OrvoString("slip_boards"));
+    OrvoMat4 alongArm = mat4_identity;
+    alongArm[1] = OrvoVec4(0, 0, 1, 0);
+    alongArm[2] = OrvoVec4(0, -1, 0, 0);
+    alongArm[3] = OrvoVec4(-0.1f, -0.5f, 0.06f, 1);
+    hand->SetMatrix(alongArm);
+    *rightArm << hand;
+}
+
 // The figure: one skinned mesh of a box per bone, and, for the screens, the look items' nodes.
-Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
+Bytes FigureModel(bool lookNodes, bool keeperNodes = false, bool boardNodes = false) {
     EngineScope engine;
     MeshData body;
     for (size_t b = 0; b < kBoneCount; ++b)
@@ -457,6 +565,7 @@ Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
             point->SetMatrix(Translation(node.at));
             *bones[node.bone] << point;
         }
+    if (boardNodes) AddBoardNodes(skeleton, bones[4]);
     return WriteModel(root);
 }
 
@@ -464,6 +573,10 @@ Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
 
 Bytes PlayerModel() {
     return FigureModel(false);
+}
+
+Bytes NpcFigureModel() {
+    return FigureModel(false, false, true);
 }
 
 // The goalkeeper: the match figure with its hands, head, body and feet to punch with and the
@@ -640,7 +753,11 @@ Bytes CarModel(const char* name, float length, float width, float height) {
 }
 
 Bytes PlayerClips() {
-    return EncodeOva(PlayerClipData());
+    return EncodeOva(FigureClipData(kPlayerClipList, std::size(kPlayerClipList)));
+}
+
+Bytes MoveClips() {
+    return EncodeOva(FigureClipData(kMoveClipList, std::size(kMoveClipList)));
 }
 
 void PlayerBoneOffset(size_t bone, float offset[3]) {
