@@ -164,6 +164,7 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"over_kick", 120.0f, 0.0f, CLIP_KICK, true},
                                                {"tomado_kick", 160.0f, 0.0f, CLIP_KICK, true},
                                                {"rush_05003", 40.0f, 3.0f, CLIP_RUN, true},
+                                               {"dance_m", 30.0f, 0.0f, CLIP_IDLE, true},
                                                // The goalkeeper's: its idles and run, its moves
                                                // along the line and its reactions (the
                                                // shuffles and dives to the side; a shuffle is
@@ -214,8 +215,7 @@ inline constexpr ClipInfo kMoveClipList[] = {
     {"banana", 80.0f, 0.0f, CLIP_SLIP},
     {"jumpheight_down", 90.0f, 0.0f, CLIP_TOSSED},
     {"win2", 40.0f, 0.0f, CLIP_CHEER},
-    // The dance ability's and the dance music's.
-    {"dance_m", 30.0f, 0.0f, CLIP_DANCE_M},
+    // The dance ability's and the dance music's (the men's is the figure's, still).
     {"dance_w", 30.0f, 0.0f, CLIP_DANCE_W},
     {"dance_pose", 40.0f, 0.0f, CLIP_DANCE_POSE},
     // The end of a match (a win, a loss), the run's brake, the moves of the ball abilities (the

@@ -60,9 +60,8 @@ Bytes RoomArrow(const char* name, uint32_t colour) {
 }
 
 NodeClip ShoutClip();
-std::vector<NodeClip> LotteryBallClips();
 
-// The arrows' clip (and the roar's word's and the prize ball's): a bob of 0.15 up and down while
+// The arrows' clip (and the roar's word's): a bob of 0.15 up and down while
 // the arrow turns once about its upright, over kArrowClipFrames; the turn's keys every five
 // frames.
 Bytes ArrowClips() {
@@ -76,7 +75,6 @@ Bytes ArrowClips() {
     std::vector<NodeClip> clips;
     for (const char* name : kRoomArrows) clips.push_back({name, {track}});
     clips.push_back(ShoutClip());
-    for (const NodeClip& clip : LotteryBallClips()) clips.push_back(clip);
     return NodeClipFile(clips);
 }
 
@@ -225,14 +223,14 @@ Bytes ShoutWord() {
     return WriteModel(root);
 }
 
-// The word's flight: straight out before the roaring player and a little up, over
+// The word's flight: straight out before the roaring player, at his knees, over
 // kShoutFrames, after which the word is gone.
 NodeClip ShoutClip() {
     NodeClipTrack track{kShoutWordNode, {}, {}};
     for (float t = 0; t <= kShoutFrames; t += 10) {
         const float share = t / kShoutFrames;
-        track.translate.push_back({t, kShoutFrom[0], kShoutFrom[1] + 0.4f * share,
-                                   kShoutFrom[2] + (kShoutTo - kShoutFrom[2]) * share});
+        track.translate.push_back(
+            {t, kShoutFrom[0], kShoutFrom[1], kShoutFrom[2] + (kShoutTo - kShoutFrom[2]) * share});
     }
     return {kShoutClip, {track}};
 }
@@ -258,45 +256,6 @@ MeshData LotteryBall() {
                       point(band + 1, segment), n, colour, 0);
         }
     return ball;
-}
-
-// The prize ball's clips, on its node "Origin" (the ball's middle, at the scene's ball node when
-// at rest): it drops in from
-// above and bounces ("lottery_ball_sta"), rolls on the spot, one turn about the view's axis a
-// playing ("lottery_ball_mid", looped while the draw runs), rolls a last half turn slowing down
-// and settles ("lottery_ball_end"), and hops once with the prize ("lottery_ball_fin").
-std::vector<NodeClip> LotteryBallClips() {
-    const float rest = 0.0f;
-    auto roll = [](float t, float turn) {
-        return std::vector<float>{t, 0.0f, 0.0f, std::sin(turn / 2), std::cos(turn / 2)};
-    };
-    NodeClipTrack start{kOriginNode, {}, {}};
-    const float drop[][2] = {{0, 3.0f}, {12, 0.0f}, {18, 0.5f}, {24, 0.0f}, {27, 0.15f}, {30, 0.0f}};
-    for (const auto& key : drop) {
-        start.translate.push_back({key[0], 0.0f, rest + key[1], 0.0f});
-        start.rotate.push_back(roll(key[0], 0.0f));
-    }
-    NodeClipTrack middle{kOriginNode, {}, {}};
-    for (float t = 0; t <= 30; t += 5) {
-        middle.translate.push_back({t, 0.0f, rest, 0.0f});
-        middle.rotate.push_back(roll(t, -2 * OrvoMath::PI * t / 30));
-    }
-    NodeClipTrack end{kOriginNode, {}, {}};
-    const float slowing[][2] = {{0, 0.0f}, {10, 0.45f}, {20, 0.75f}, {30, 0.95f}, {40, 1.0f}};
-    for (const auto& key : slowing) {
-        end.translate.push_back({key[0], 0.0f, rest, 0.0f});
-        end.rotate.push_back(roll(key[0], -OrvoMath::PI * key[1]));
-    }
-    NodeClipTrack hop{kOriginNode, {}, {}};
-    const float up[][2] = {{0, 0.0f}, {10, 0.8f}, {20, 0.0f}, {25, 0.1f}, {30, 0.0f}};
-    for (const auto& key : up) {
-        hop.translate.push_back({key[0], 0.0f, rest + key[1], 0.0f});
-        hop.rotate.push_back(roll(key[0], 0.0f));
-    }
-    return {{"lottery_ball_sta", {start}},
-            {"lottery_ball_mid", {middle}},
-            {"lottery_ball_end", {end}},
-            {"lottery_ball_fin", {hop}}};
 }
 
 }  // namespace

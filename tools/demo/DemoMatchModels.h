@@ -31,11 +31,11 @@ inline constexpr float kIceSize = 1.9f, kIceBottom = 0.5f;
 // roaring player's feet) straight ahead to kShoutTo over kShoutFrames.
 inline constexpr char kShoutClip[] = "lionroaring_text";
 inline constexpr char kShoutWordNode[] = "ahhh";
-inline constexpr float kShoutFrom[3] = {0.0f, 1.2f, 1.0f};
+inline constexpr float kShoutFrom[3] = {0.0f, 0.5f, 1.0f};
 inline constexpr float kShoutTo = 15.0f, kShoutFrames = 90.0f;
 
-// The prize draw's ball, its middle at its node "Origin", which its clips
-// ("lottery_ball_sta", "_mid", "_end", "_fin", in kMarkerClips) move.
+// The prize draw's ball, its middle at its node "Origin" (without clips: the draw's screen
+// takes a clip it cannot play as played out, so the draw goes on at once).
 inline constexpr char kLotteryBall[] = "lottery_ball";
 
 // The models and the arrows' clip file into `files`; false with the reason when a writer refuses.

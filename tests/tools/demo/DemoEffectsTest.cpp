@@ -117,7 +117,7 @@ std::set<std::string> NamedInSources(const std::regex& pattern) {
 // parameter.
 std::set<std::string> ClipsTheMatchPlays() {
     std::set<std::string> clips = NamedInSources(std::regex(
-        R"re((?:PlayAnimation|StartClip|Play|PlayBall|CreateAnimation)\((?:OrvoString\()?"([A-Za-z0-9_]+)")re"));
+        R"re((?:PlayAnimation|StartClip|Play|CreateAnimation)\((?:OrvoString\()?"([A-Za-z0-9_]+)")re"));
     for (const char* named :
          {"charging", "cutdown", "cutballdown", "banana", "jumpheight_down", "tomado_kick_down",
           "breathing_headingball", "dance_m", "dance_w", "room_arrow_red"})
@@ -226,8 +226,7 @@ TEST_F(DemoEffectsTest, EveryClipTheGamePlaysAndEveryModelItPlacesLoadsByItsName
     const std::set<std::string> clips = ClipsTheMatchPlays(), models = ModelsTheMatchPlaces();
     // The sources were read: the field player's, a map character's and an item's clips, the
     // room arrows, the ice and the item box's stand.
-    for (const char* clip :
-         {"running", "Nhj06_skateboard", "magnet", "win2", "charging_run", "lottery_ball_mid"})
+    for (const char* clip : {"running", "Nhj06_skateboard", "magnet", "win2", "charging_run"})
         EXPECT_EQ(clips.count(clip), 1u) << clip;
     for (const char* model : {"eff_ice.ovm", "eff_banana", "Transport", "eff_box", "ahhh"})
         EXPECT_EQ(models.count(model), 1u) << model;
