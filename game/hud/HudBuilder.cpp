@@ -253,6 +253,10 @@ void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
         m_pGuiView = mode.Scene().m_p2DLayer;
     }
     hudtips::Attach();
+    // The panels are built before the stage's players: the item bar shows what the own player
+    // holds at kick-off once the player is there, before the first frame is drawn.
+    if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.Panels().m_Panels[1].m_pPanel))
+        items->RefreshFromPlayer();
 }
 
 void CHudBuilder::OnFrame(CMatchMode& mode) {
@@ -261,6 +265,8 @@ void CHudBuilder::OnFrame(CMatchMode& mode) {
     if (m_pChatHooks != nullptr) m_pChatHooks->Step();
     ChatBubbles().RemoveExpired();
     ShowPracticeGoals(mode);
+    if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.Panels().m_Panels[1].m_pPanel))
+        items->RefreshFromPlayer();
 }
 
 void CHudBuilder::Release(CMatchMode& mode) {

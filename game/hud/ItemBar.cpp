@@ -70,6 +70,7 @@ void CGameItemBar::OnEnter(int argument) {
     ZURIRURI::CWidget button = gui::Widget("game_item_barbutton0");
     button.SetUserData(reinterpret_cast<void*>(uintptr_t(kTipId) << 16));
     button.SetEnabled(false);
+    RefreshFromPlayer();
 }
 
 void CGameItemBar::GiveBack(int32_t item) {
@@ -119,19 +120,22 @@ bool CGameItemBar::IsButtonEnabled() const {
     return button.IsValid() && !button.IsDisabled(true);
 }
 
-void CGameItemBar::Update() {
+void CGameItemBar::RefreshFromPlayer() {
     const CPlayer* player = LocalPlayer();
+    if (player == nullptr) return;
     std::vector<int32_t> held;
-    if (player != nullptr)
-        for (int32_t i = 0; i < player->GetHeldItemCount(); ++i)
-            if (const CHeldItem* item = player->GetHeldItem(i)) held.push_back(item->m_ItemId);
+    for (int32_t i = 0; i < player->GetHeldItemCount(); ++i)
+        if (const CHeldItem* item = player->GetHeldItem(i)) held.push_back(item->m_ItemId);
     bool changed = m_bRefresh;
     for (int n = 0; n < kCells && !changed; ++n)
         changed = GetCell(n) != (n < int(held.size()) ? held[size_t(n)] : 0);
-    if (changed && player != nullptr) {
-        m_bRefresh = false;
-        RefreshIcons(held, player->m_HeldItemLimit);
-    }
+    if (!changed) return;
+    m_bRefresh = false;
+    RefreshIcons(held, player->m_HeldItemLimit);
+}
+
+void CGameItemBar::Update() {
+    const CPlayer* player = LocalPlayer();
     const CMatchMode* mode = CMatchMode::Current();
     EnableButton(player != nullptr && player->CanUseItem() && mode != nullptr &&
                  mode->Commands().m_bItemReady);

@@ -36,6 +36,11 @@ public:
 
     // The cells from the held items (item ids, at most the capacity): what changed is rebuilt.
     void RefreshIcons(const std::vector<int32_t>& held, int32_t capacity);
+    // The cells from the local player's held items, when they differ from the shown ones (or the
+    // bar was entered since): on entry, and in each frame step of the mode before the panels'
+    // updates, whether the match runs or not, so that what the player holds at kick-off is shown
+    // from the first frame.
+    void RefreshFromPlayer();
     void EnableButton(bool on);
     bool IsButtonEnabled() const;
     int32_t GetCell(int n) const { return n >= 0 && n < kCells ? m_Cells[n] : 0; }

@@ -100,8 +100,34 @@ inline constexpr unsigned int kVerticesPerBox = 24;
 // The figure's clips in the clip file: name, length in animation frames (60 a second), how far
 // the origin travels along +z over one playing (evenly: the track has a key at each end), and
 // the motion of the bones. "breathing", "running" and those after them are the clips the match
-// actors play, the "GK_" clips and the reactions after them the goalkeepers'.
-enum ClipMotion { CLIP_IDLE, CLIP_RUN, CLIP_KICK };
+// actors play, the "GK_" clips and the reactions after them the goalkeepers'. The posed motions
+// (from CLIP_CHARGE on, kMoveClipList's) go through key poses of the whole body.
+enum ClipMotion {
+    CLIP_IDLE,
+    CLIP_RUN,
+    CLIP_KICK,
+    CLIP_CHARGE,
+    CLIP_CHARGE_RUN,
+    CLIP_FALL_FORWARD,
+    CLIP_SIT_DOWN,
+    CLIP_SLIP,
+    CLIP_TOSSED,
+    CLIP_CHEER,
+    CLIP_DANCE_M,
+    CLIP_DANCE_W,
+    CLIP_DANCE_POSE,
+    CLIP_FIST_PUMP,
+    CLIP_SLUMP,
+    CLIP_BRAKE,
+    CLIP_HEADER,
+    CLIP_FLICK_UP,
+    CLIP_HEAD_BALANCE,
+    CLIP_BACK_HEEL,
+    CLIP_CALL_FOR_BALL,
+    CLIP_SIDE_DASH,
+    CLIP_PUSH_AWAY,
+    CLIP_STOMP
+};
 struct ClipInfo {
     const char* name;
     float frames;
@@ -172,6 +198,44 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"GK_halftime_02", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"GK_halftime_03", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"GK_halftime_04", 30.0f, 0.0f, CLIP_IDLE, true}};
+// The clips of the figure's moves, in a clip file of their own: each goes through key poses of
+// the whole body (the posed motions), the hips lowered and tipped with it.
+inline constexpr char kMoveClips[] = "Resource/animation/moves.ova";
+inline constexpr char kMoveClipsName[] = "moves.ova";
+inline constexpr ClipInfo kMoveClipList[] = {
+    // The charge: the charging run after a held attack (half as fast again as the run), the
+    // shoulder charge into whom it meets; the falls of the charged ("cutdown"), of one who loses
+    // the ball to it ("cutballdown"), of one who slips on a trap ("banana", on his back at 37,
+    // where the fall's dust rises) and of one thrown up by a blow ("jumpheight_down"); the
+    // mission's cheer.
+    {"charging_run", 36.0f, 3.2f, CLIP_CHARGE_RUN},
+    {"charging", 36.0f, 0.0f, CLIP_CHARGE},
+    {"cutdown", 70.0f, 0.0f, CLIP_FALL_FORWARD},
+    {"cutballdown", 60.0f, 0.0f, CLIP_SIT_DOWN},
+    {"banana", 80.0f, 0.0f, CLIP_SLIP},
+    {"jumpheight_down", 90.0f, 0.0f, CLIP_TOSSED},
+    {"win2", 40.0f, 0.0f, CLIP_CHEER},
+    // The dance ability's and the dance music's (the men's is the figure's, still).
+    {"dance_w", 30.0f, 0.0f, CLIP_DANCE_W},
+    {"dance_pose", 40.0f, 0.0f, CLIP_DANCE_POSE},
+    // The end of a match (a win, a loss), the run's brake, the moves of the ball abilities (the
+    // header, the flick onto the head and the ball balanced there, the back-heel, the call for a
+    // pass), the dodge's dash to the side, the gravity's push and the earthquake's stomp (up,
+    // down at 37, crouched over the quake from 49 to 79), and the fall the tornado kick's blow
+    // throws.
+    {"win", 40.0f, 0.0f, CLIP_FIST_PUMP},
+    {"loss", 60.0f, 0.0f, CLIP_SLUMP},
+    {"brake", 18.0f, 0.0f, CLIP_BRAKE},
+    {"heading", 40.0f, 0.0f, CLIP_HEADER},
+    {"stir_up_stand", 40.0f, 0.0f, CLIP_FLICK_UP},
+    {"breathing_headingball", 60.0f, 0.0f, CLIP_HEAD_BALANCE},
+    {"back_pass", 24.0f, 0.0f, CLIP_BACK_HEEL},
+    {"pass_sign", 40.0f, 0.0f, CLIP_CALL_FOR_BALL},
+    {"rush", 24.0f, 2.4f, CLIP_SIDE_DASH},
+    {"gravity", 60.0f, 0.0f, CLIP_PUSH_AWAY},
+    {"jumpheight", 90.0f, 0.0f, CLIP_STOMP},
+    {"tomado_kick_down", 90.0f, 0.0f, CLIP_TOSSED},
+};
 inline constexpr float kBallRadius = 0.11f;
 
 // The stage of the pitch, as a match loads it: map 1 of the map table, its folder with the map
@@ -323,6 +387,8 @@ Bytes PitchMap(bool collision, bool road = false);
 // format (which the plug-in reads and has no writer for); empty on failure. Need the engine
 // core and a buffer manager (brought up for the call when missing).
 Bytes PlayerModel();
+// The map characters' figure: the match figure with the skateboarder's board nodes.
+Bytes NpcFigureModel();
 Bytes KeeperModel();
 Bytes ItemCrateModel();
 Bytes PlayerSkeletonModel();
@@ -336,6 +402,8 @@ Bytes GarmentModel(int item);
 std::string GarmentPreviewPath(int item);
 Bytes GarmentPreviewModel(int item);
 Bytes PlayerClips();
+// The moves' clip file (kMoveClipList).
+Bytes MoveClips();
 // Where a bone of kPlayerBones stands relative to its parent in the bind pose (for clips of the
 // figure made elsewhere).
 void PlayerBoneOffset(size_t bone, float offset[3]);

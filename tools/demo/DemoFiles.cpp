@@ -9,6 +9,7 @@
 #include "demo/DemoData.h"
 #include "demo/DemoEffects.h"
 #include "demo/DemoMatch.h"
+#include "demo/DemoMatchModels.h"
 #include "demo/DemoScenes.h"
 #include "demo/DemoScreenClips.h"
 #include "demo/DemoScreens.h"
@@ -82,7 +83,8 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error) ||
         !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) || !AddMissionFiles(files, error) ||
         !AddScreenSceneFiles(files, error) || !AddSocialMarkFiles(files, error) ||
-        !AddLoadingScreenFiles(files, error) || !AddEffectFiles(files, error))
+        !AddLoadingScreenFiles(files, error) || !AddEffectFiles(files, error) ||
+        !AddMatchModelFiles(files, error))
         return false;
     Bytes& lobbyMarks = files[std::string("Resource/gui/") + kLobbyMarksFile] = EncodePng(DrawLobbyMarks());
     if (lobbyMarks.empty()) {
@@ -137,6 +139,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     files[kPlayerSkeletonModel] = PlayerSkeletonModel();
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
+    files[kMoveClips] = MoveClips();
     files[kScreenClips] = ScreenClips();
     files[kGaugeClips] = GaugeClips();
     files[kCameraClips] = CameraClips();

@@ -10,6 +10,7 @@
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Math/OrvoAABB.h"
+#include "Math/OrvoMat4.h"
 #include "Math/OrvoSphere.h"
 #include "Mesh/OrvoMesh.h"
 #include "demo/DemoData.h"
@@ -39,5 +40,43 @@ void AddTriangles(OrvoMesh& mesh, const std::vector<uint16_t>& indices, const Or
 
 // The model file of the node tree, which is freed; empty when the writer fails.
 Bytes WriteModel(OrvoNode* root);
+
+// A point or direction of a model, in its node's frame (y up, the front along +z).
+struct Vec {
+    float x, y, z;
+};
+inline Vec Sub(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec Cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Vertices of one mesh, each element in a stream of its own; blend data only when skinned. A
+// colour is 0xAARRGGBB.
+struct MeshData {
+    std::vector<float> positions, normals, weights, uvs;
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> bones;
+    std::vector<uint16_t> indices;
+    Vec lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+
+    // A flat quad with the normal n, wound so that its face points along n; bone 0 for a rigid
+    // mesh.
+    void Quad(Vec a, Vec b, Vec c, Vec d, Vec n, uint32_t colour, uint8_t bone);
+    // A flat triangle, its face along the normal of its corners' winding turned toward `out`.
+    void Triangle(Vec a, Vec b, Vec c, Vec out, uint32_t colour);
+    // A quad with a picture on it: a to d take the picture's corners from its top left clockwise.
+    void PictureQuad(Vec a, Vec b, Vec c, Vec d, Vec n, uint32_t colour);
+    // A box of six faces, every vertex bound to one bone.
+    void Box(Vec lo, Vec hi, uint32_t colour, uint8_t bone);
+};
+
+// The mesh of the vertices, its triangles one submesh, bounded by their box and sphere.
+OrvoMeshPtr MakeMesh(const char* name, const MeshData& data, bool skinned);
+OrvoMat4 Translation(Vec t);
 
 }  // namespace demo

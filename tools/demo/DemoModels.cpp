@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,100 +24,6 @@
 namespace demo {
 
 namespace {
-
-struct Vec {
-    float x, y, z;
-};
-Vec Sub(Vec a, Vec b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec Cross(Vec a, Vec b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// Vertices of one mesh, each element in a stream of its own; blend data only when skinned.
-struct MeshData {
-    std::vector<float> positions, normals, weights, uvs;
-    std::vector<uint32_t> colours;
-    std::vector<uint8_t> bones;
-    std::vector<uint16_t> indices;
-    Vec lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-
-    // A flat quad with the normal n, wound so that its face points along n; bone 0 for a rigid
-    // mesh.
-    void Quad(Vec a, Vec b, Vec c, Vec d, Vec n, uint32_t colour, uint8_t bone) {
-        if (Dot(Cross(Sub(b, a), Sub(c, a)), n) < 0) std::swap(b, d);
-        const uint16_t base = uint16_t(positions.size() / 3);
-        for (const Vec& v : {a, b, c, d}) {
-            positions.insert(positions.end(), {v.x, v.y, v.z});
-            normals.insert(normals.end(), {n.x, n.y, n.z});
-            colours.push_back(colour);
-            bones.insert(bones.end(), {bone, 0, 0, 0});
-            weights.insert(weights.end(), {1.0f, 0.0f, 0.0f});
-            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-        }
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(uint16_t(base + i));
-    }
-    // A quad with a picture on it: a to d take the picture's corners from its top left clockwise.
-    // Quad turns b and d round when they wind away from n; the picture's corners follow them.
-    void PictureQuad(Vec a, Vec b, Vec c, Vec d, Vec n, uint32_t colour) {
-        const bool turned = Dot(Cross(Sub(b, a), Sub(c, a)), n) < 0;
-        uvs.resize(positions.size() / 3 * 2);
-        Quad(a, b, c, d, n, colour, 0);
-        if (turned)
-            uvs.insert(uvs.end(), {0, 0, 0, 1, 1, 1, 1, 0});
-        else
-            uvs.insert(uvs.end(), {0, 0, 1, 0, 1, 1, 0, 1});
-    }
-    // A box of six faces, every vertex bound to one bone.
-    void Box(Vec lo, Vec hi, uint32_t colour, uint8_t bone) {
-        const Vec p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-        Quad(p[1], p[2], p[6], p[5], {1, 0, 0}, colour, bone);
-        Quad(p[0], p[4], p[7], p[3], {-1, 0, 0}, colour, bone);
-        Quad(p[3], p[7], p[6], p[2], {0, 1, 0}, colour, bone);
-        Quad(p[0], p[1], p[5], p[4], {0, -1, 0}, colour, bone);
-        Quad(p[4], p[5], p[6], p[7], {0, 0, 1}, colour, bone);
-        Quad(p[0], p[3], p[2], p[1], {0, 0, -1}, colour, bone);
-    }
-};
-
-OrvoMeshPtr MakeMesh(const char* name, const MeshData& data, bool skinned) {
-    OrvoMeshPtr mesh = NewMesh(OrvoString(name));
-    const unsigned int vertices = unsigned(data.positions.size() / 3);
-    unsigned int stream = 0;
-    AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, data.positions, vertices);
-    if (skinned) {
-        AddVertexStream(*mesh, stream++, ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES, data.bones,
-                        vertices);
-        AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT, data.weights,
-                        vertices);
-    }
-    AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, data.normals, vertices);
-    AddVertexStream(*mesh, stream++, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, data.colours, vertices);
-    if (!data.uvs.empty() && data.uvs.size() == size_t(vertices) * 2)
-        AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, data.uvs, vertices);
-
-    const OrvoAABB box(OrvoVec3(data.lo.x, data.lo.y, data.lo.z), OrvoVec3(data.hi.x, data.hi.y, data.hi.z));
-    const Vec centre{(data.lo.x + data.hi.x) / 2, (data.lo.y + data.hi.y) / 2, (data.lo.z + data.hi.z) / 2};
-    float radius = 0;
-    for (size_t v = 0; v < data.positions.size(); v += 3) {
-        const Vec d = Sub({data.positions[v], data.positions[v + 1], data.positions[v + 2]}, centre);
-        radius = std::max(radius, std::sqrt(Dot(d, d)));
-    }
-    AddTriangles(*mesh, data.indices, box, OrvoSphere(OrvoVec3(centre.x, centre.y, centre.z), radius));
-    return mesh;
-}
-
-OrvoMat4 Translation(Vec t) {
-    OrvoMat4 m = mat4_identity;
-    m[3] = OrvoVec4(t.x, t.y, t.z, 1);
-    return m;
-}
 
 // The bones: parent (index into this table, -1 for the skeleton), place relative to the parent
 // in the bind pose, and the box the bone carries (corners in the skeleton's frame).
@@ -146,11 +53,204 @@ Vec BindPosition(size_t bone) {
     return at;
 }
 
+// A key pose of a posed motion: its time, how far the hips come down (up, when negative) and
+// each bone's turn about x, in kBones' order. The hips' turn tips the whole body about the hip
+// joint (forward, face down, when positive); a hanging arm or leg swings forward when its turn
+// is negative, the spine and the head bend forward when theirs is positive. Between two keys the
+// pose goes evenly from one to the other.
+struct PoseKey {
+    float time, drop;
+    float turn[kBoneCount];
+};
+struct PosedMotion {
+    ClipMotion motion;
+    std::vector<PoseKey> keys;
+};
+// Flat on the back, the hips on the grass and the arms flung over the head, and half up again
+// (sitting, the legs before the body), as the falls onto the back share them.
+constexpr PoseKey OnTheBack(float time) {
+    return {time, 0.78f, {-1.5f, 0.0f, 0.3f, -2.8f, -2.8f, 0.1f, 0.1f}};
+}
+constexpr PoseKey SittingUp(float time) {
+    return {time, 0.45f, {-0.6f, 0.5f, 0.2f, -0.6f, -0.6f, -0.9f, -0.9f}};
+}
+constexpr PoseKey Standing(float time) {
+    return {time, 0.0f, {0, 0, 0, 0, 0, 0, 0}};
+}
+const PosedMotion kPosedMotions[] = {
+    // The shoulder charge: a lunge, leaning in with the left shoulder and arm, and back.
+    {CLIP_CHARGE,
+     {Standing(0),
+      {10, 0.12f, {0.25f, 0.45f, -0.3f, -1.0f, 0.3f, -0.6f, 0.5f}},
+      {24, 0.12f, {0.25f, 0.45f, -0.3f, -1.0f, 0.3f, -0.6f, 0.5f}},
+      Standing(36)}},
+    // The charging run: long strides leaning far forward, the head up, both arms held before the
+    // body.
+    {CLIP_CHARGE_RUN,
+     {{0, 0.08f, {0.2f, 0.35f, -0.25f, -0.7f, -0.2f, 0.8f, -0.8f}},
+      {9, 0.0f, {0.2f, 0.35f, -0.25f, -0.5f, -0.4f, 0.0f, 0.0f}},
+      {18, 0.08f, {0.2f, 0.35f, -0.25f, -0.3f, -0.6f, -0.8f, 0.8f}},
+      {27, 0.0f, {0.2f, 0.35f, -0.25f, -0.5f, -0.4f, 0.0f, 0.0f}},
+      {36, 0.08f, {0.2f, 0.35f, -0.25f, -0.7f, -0.2f, 0.8f, -0.8f}}}},
+    // Charged down: doubled up by the blow, flat on the face with the arms out before him, onto
+    // the knees and up.
+    {CLIP_FALL_FORWARD,
+     {Standing(0),
+      {6, 0.05f, {0.3f, 0.2f, -0.2f, -1.2f, -1.2f, 0.3f, 0.6f}},
+      {16, 0.78f, {1.45f, 0.0f, -0.4f, -2.6f, -2.6f, 0.1f, 0.1f}},
+      {42, 0.78f, {1.45f, 0.0f, -0.4f, -2.6f, -2.6f, 0.1f, 0.1f}},
+      {56, 0.45f, {0.8f, 0.3f, -0.2f, -1.0f, -1.0f, -1.2f, -1.2f}},
+      Standing(70)}},
+    // Robbed of the ball: down hard onto the seat, the legs out before him and the arms behind
+    // to prop him, and up.
+    {CLIP_SIT_DOWN,
+     {Standing(0),
+      {12, 0.75f, {-0.2f, -0.1f, 0.2f, 0.5f, 0.5f, -1.45f, -1.35f}},
+      {40, 0.75f, {-0.2f, -0.1f, 0.2f, 0.5f, 0.5f, -1.45f, -1.35f}},
+      Standing(60)}},
+    // Slipped: the feet fly up before him and the arms over his head, he tips back through the
+    // air onto his back (there from 34), sits up and stands.
+    {CLIP_SLIP,
+     {Standing(0),
+      {8, -0.05f, {-0.3f, -0.2f, 0.3f, -1.6f, -1.6f, -0.9f, -0.6f}},
+      {20, -0.1f, {-0.9f, -0.2f, 0.4f, -2.4f, -2.4f, -0.6f, -0.5f}},
+      OnTheBack(34),
+      OnTheBack(60),
+      SittingUp(72),
+      Standing(80)}},
+    // Thrown up: crumpled by the blow, up through the air tipping back, onto his back, up.
+    {CLIP_TOSSED,
+     {Standing(0),
+      {8, 0.1f, {0.2f, 0.3f, 0.2f, -0.5f, -0.5f, -0.3f, -0.3f}},
+      {24, -0.7f, {-0.8f, -0.4f, 0.3f, -2.6f, -2.2f, -0.8f, -0.4f}},
+      OnTheBack(40),
+      OnTheBack(66),
+      SittingUp(78),
+      Standing(90)}},
+    // The cheer: both arms up, jumping and landing with the knees giving.
+    {CLIP_CHEER,
+     {{0, 0.0f, {0.0f, -0.1f, -0.2f, -2.7f, -2.7f, 0.0f, 0.0f}},
+      {10, -0.18f, {0.0f, -0.15f, -0.3f, -2.9f, -2.9f, 0.15f, 0.15f}},
+      {20, 0.0f, {0.0f, -0.1f, -0.2f, -2.7f, -2.7f, 0.0f, 0.0f}},
+      {26, 0.1f, {0.1f, 0.05f, -0.1f, -2.4f, -2.4f, -0.3f, -0.3f}},
+      {40, 0.0f, {0.0f, -0.1f, -0.2f, -2.7f, -2.7f, 0.0f, 0.0f}}}},
+    // The men's dance: one arm up and the other down, swapped on the beat, stepping and bobbing.
+    {CLIP_DANCE_M,
+     {{0, 0.05f, {0.0f, 0.1f, 0.0f, -2.6f, 0.3f, -0.4f, 0.2f}},
+      {7, -0.04f, {0.0f, 0.0f, 0.1f, -1.2f, -1.2f, -0.1f, -0.1f}},
+      {15, 0.05f, {0.0f, 0.1f, 0.0f, 0.3f, -2.6f, 0.2f, -0.4f}},
+      {22, -0.04f, {0.0f, 0.0f, 0.1f, -1.2f, -1.2f, -0.1f, -0.1f}},
+      {30, 0.05f, {0.0f, 0.1f, 0.0f, -2.6f, 0.3f, -0.4f, 0.2f}}}},
+    // The women's: both arms swung from the shoulders up over the head, the hips rocking.
+    {CLIP_DANCE_W,
+     {{0, 0.08f, {0.15f, -0.2f, 0.1f, -1.6f, -1.6f, -0.3f, 0.3f}},
+      {15, 0.02f, {-0.1f, 0.2f, -0.1f, -2.8f, -2.8f, 0.3f, -0.3f}},
+      {30, 0.08f, {0.15f, -0.2f, 0.1f, -1.6f, -1.6f, -0.3f, 0.3f}}}},
+    // The pose: the left arm thrown up, the right at the hip, a foot forward, bobbing to the beat.
+    {CLIP_DANCE_POSE,
+     {{0, 0.0f, {0.0f, 0.0f, -0.2f, -2.9f, 0.4f, -0.5f, 0.0f}},
+      {20, 0.06f, {0.05f, 0.1f, -0.25f, -3.0f, 0.5f, -0.6f, 0.1f}},
+      {40, 0.0f, {0.0f, 0.0f, -0.2f, -2.9f, 0.4f, -0.5f, 0.0f}}}},
+    // A won match: the right fist pumped up over the head and down, a little hop with it.
+    {CLIP_FIST_PUMP,
+     {{0, 0.0f, {0.0f, -0.05f, -0.2f, 0.1f, -1.4f, 0.0f, 0.0f}},
+      {10, -0.08f, {0.0f, -0.1f, -0.3f, 0.2f, -3.0f, 0.1f, 0.1f}},
+      {20, 0.0f, {0.0f, -0.05f, -0.2f, 0.1f, -1.4f, 0.0f, 0.0f}},
+      {30, -0.08f, {0.0f, -0.1f, -0.3f, 0.2f, -3.0f, 0.1f, 0.1f}},
+      {40, 0.0f, {0.0f, -0.05f, -0.2f, 0.1f, -1.4f, 0.0f, 0.0f}}}},
+    // A lost one: bent over, the head hanging, the arms limp before him, breathing heavily.
+    {CLIP_SLUMP,
+     {{0, 0.04f, {0.1f, 0.4f, 0.5f, -0.3f, -0.3f, -0.1f, -0.1f}},
+      {30, 0.07f, {0.12f, 0.5f, 0.55f, -0.4f, -0.4f, -0.12f, -0.12f}},
+      {60, 0.04f, {0.1f, 0.4f, 0.5f, -0.3f, -0.3f, -0.1f, -0.1f}}}},
+    // The brake: leaning back against the run, the feet dug in before him, the arms out forward.
+    {CLIP_BRAKE,
+     {Standing(0),
+      {6, 0.1f, {-0.35f, -0.1f, 0.2f, -0.9f, -0.9f, -0.45f, -0.2f}},
+      {12, 0.1f, {-0.35f, -0.1f, 0.2f, -0.9f, -0.9f, -0.45f, -0.2f}},
+      Standing(18)}},
+    // The header: a crouch, a jump with the head thrown forward at its top, the landing.
+    {CLIP_HEADER,
+     {Standing(0),
+      {8, 0.15f, {0.1f, 0.2f, 0.0f, 0.3f, 0.3f, -0.3f, -0.3f}},
+      {16, -0.35f, {-0.15f, -0.3f, -0.4f, -0.6f, -0.6f, 0.2f, 0.3f}},
+      {20, -0.35f, {0.15f, 0.35f, 0.5f, 0.4f, 0.4f, 0.2f, 0.3f}},
+      {30, 0.1f, {0.05f, 0.1f, 0.1f, -0.3f, -0.3f, -0.2f, -0.2f}},
+      Standing(40)}},
+    // The flick onto the head: the right foot lifts the ball, the head goes back under it, and he
+    // stands (the balance's clip takes the head back again).
+    {CLIP_FLICK_UP,
+     {Standing(0),
+      {10, 0.02f, {0.05f, 0.1f, 0.0f, -0.3f, -0.3f, 0.0f, -0.9f}},
+      {18, 0.0f, {-0.05f, -0.15f, -0.3f, -0.6f, -0.6f, 0.0f, -0.2f}},
+      {30, 0.0f, {-0.1f, -0.2f, -0.45f, -1.1f, -1.1f, 0.0f, 0.0f}},
+      Standing(40)}},
+    // The ball balanced on the head: the head back, the arms out before him, swaying.
+    {CLIP_HEAD_BALANCE,
+     {{0, 0.0f, {-0.1f, -0.2f, -0.45f, -1.1f, -1.1f, 0.0f, 0.0f}},
+      {30, 0.0f, {-0.05f, -0.15f, -0.5f, -1.3f, -0.9f, 0.05f, -0.05f}},
+      {60, 0.0f, {-0.1f, -0.2f, -0.45f, -1.1f, -1.1f, 0.0f, 0.0f}}}},
+    // The back-heel: the right leg swings back behind him and comes home.
+    {CLIP_BACK_HEEL,
+     {Standing(0),
+      {6, 0.03f, {0.1f, 0.15f, 0.1f, -0.3f, 0.3f, 0.1f, -0.4f}},
+      {12, 0.05f, {0.15f, 0.2f, 0.1f, -0.4f, 0.4f, 0.1f, 1.2f}},
+      Standing(24)}},
+    // The call for the ball: the right arm waved high, the left pointing ahead.
+    {CLIP_CALL_FOR_BALL,
+     {Standing(0),
+      {8, 0.0f, {0.0f, -0.05f, -0.2f, -1.5f, -2.9f, 0.0f, 0.0f}},
+      {18, 0.0f, {0.0f, -0.05f, -0.2f, -1.5f, -2.5f, 0.0f, 0.0f}},
+      {28, 0.0f, {0.0f, -0.05f, -0.2f, -1.5f, -2.9f, 0.0f, 0.0f}},
+      Standing(40)}},
+    // The dodge's dash (turned to the side, the clip carries him on): one long bound.
+    {CLIP_SIDE_DASH,
+     {Standing(0),
+      {6, 0.1f, {0.25f, 0.2f, -0.2f, -0.8f, 0.6f, -0.9f, 0.7f}},
+      {14, -0.05f, {0.2f, 0.2f, -0.2f, 0.6f, -0.8f, 0.7f, -0.9f}},
+      Standing(24)}},
+    // The gravity: both arms thrust out before him, leaning into it, the push pulsing.
+    {CLIP_PUSH_AWAY,
+     {{0, 0.06f, {0.1f, 0.15f, -0.1f, -1.5f, -1.5f, -0.35f, 0.3f}},
+      {30, 0.08f, {0.15f, 0.2f, -0.15f, -1.7f, -1.7f, -0.4f, 0.35f}},
+      {60, 0.06f, {0.1f, 0.15f, -0.1f, -1.5f, -1.5f, -0.35f, 0.3f}}}},
+    // The earthquake: a crouch, a leap with the arms up, down hard at 37, crouched with the
+    // fists on the grass while the ground shakes (49 to 79), and up.
+    {CLIP_STOMP,
+     {Standing(0),
+      {12, 0.3f, {0.3f, 0.3f, 0.0f, 0.4f, 0.4f, -0.6f, -0.6f}},
+      {25, -0.6f, {-0.1f, -0.2f, -0.2f, -2.8f, -2.8f, 0.2f, 0.2f}},
+      {37, 0.35f, {0.4f, 0.4f, 0.1f, -1.0f, -1.0f, -0.7f, -0.7f}},
+      {49, 0.45f, {0.5f, 0.5f, 0.1f, -0.6f, -0.6f, -0.9f, -0.9f}},
+      {79, 0.45f, {0.5f, 0.5f, 0.1f, -0.6f, -0.6f, -0.9f, -0.9f}},
+      Standing(90)}},
+};
+
+const PosedMotion* FindPosedMotion(ClipMotion motion) {
+    for (const PosedMotion& posed : kPosedMotions)
+        if (posed.motion == motion) return &posed;
+    return nullptr;
+}
+
+// The pose of a posed motion at a time: the hips' drop, or (bone < kBoneCount) the bone's turn.
+float PosedValue(const PosedMotion& posed, size_t bone, float t) {
+    auto value = [bone](const PoseKey& key) { return bone < kBoneCount ? key.turn[bone] : key.drop; };
+    const std::vector<PoseKey>& keys = posed.keys;
+    if (t <= keys.front().time) return value(keys.front());
+    for (size_t k = 1; k < keys.size(); ++k)
+        if (t <= keys[k].time) {
+            const float share = (t - keys[k - 1].time) / (keys[k].time - keys[k - 1].time);
+            return value(keys[k - 1]) + (value(keys[k]) - value(keys[k - 1])) * share;
+        }
+    return value(keys.back());
+}
+
 // The turn of a bone about its x axis at a time of a clip, in radians.
-float BoneAngle(size_t clip, size_t bone, float t) {
-    const float length = kPlayerClipList[clip].frames;
+float BoneAngle(const ClipInfo& info, size_t bone, float t) {
+    const float length = info.frames;
     const float phase = 2 * OrvoMath::PI * t / length;
-    switch (kPlayerClipList[clip].motion) {
+    if (const PosedMotion* posed = FindPosedMotion(info.motion)) return PosedValue(*posed, bone, t);
+    switch (info.motion) {
         case CLIP_IDLE: {  // breathing
             const float breath = std::sin(phase);
             const float amount[] = {0, 0.04f, -0.03f, 0.05f, 0.05f, 0, 0};
@@ -241,24 +341,49 @@ Bytes EncodeOva(const std::vector<Clip>& clips) {
     return out;
 }
 
-// Every clip moves the origin (by its travel ahead and to the side) and each bone: its bind place held, and
-// its turn about x sampled every five frames as a rotation quaternion; a still clip moves the origin only.
-std::vector<Clip> PlayerClipData() {
+// The times a clip's bones are keyed at: every five frames, or a posed motion's key poses (the
+// engine goes evenly from one key to the next, as the pose does: a turn about one axis
+// interpolates its angle evenly), and the clip's end.
+std::vector<float> SampleTimes(const ClipInfo& info) {
+    std::vector<float> times;
+    if (const PosedMotion* posed = FindPosedMotion(info.motion)) {
+        for (const PoseKey& key : posed->keys)
+            if (key.time < info.frames) times.push_back(key.time);
+        times.push_back(info.frames);
+        return times;
+    }
+    for (float t = 0;; t = std::min(t + 5, info.frames)) {
+        times.push_back(t);
+        if (t == info.frames) break;
+    }
+    return times;
+}
+
+// Every clip moves the origin (by its travel ahead and to the side) and each bone: its bind place
+// held (the hips of a posed motion lowered by its drop), and its turn about x sampled as a
+// rotation quaternion; a still clip moves the origin only.
+std::vector<Clip> FigureClipData(const ClipInfo* list, size_t count) {
     std::vector<Clip> clips;
-    for (size_t c = 0; c < sizeof kPlayerClipList / sizeof kPlayerClipList[0]; ++c) {
-        const ClipInfo& info = kPlayerClipList[c];
+    for (size_t c = 0; c < count; ++c) {
+        const ClipInfo& info = list[c];
+        const PosedMotion* posed = FindPosedMotion(info.motion);
+        const std::vector<float> times = SampleTimes(info);
         Clip clip{info.name, {}};
         clip.groups.push_back(
             {kOriginNode, kTranslate, {{0, 0, 0, 0}, {info.frames, info.rootSide, 0, info.rootTravel}}});
         for (size_t b = 0; b < kBoneCount && !info.still; ++b) {
             const Vec o = kBones[b].offset;
-            clip.groups.push_back(
-                {kPlayerBones[b], kTranslate, {{0, o.x, o.y, o.z}, {info.frames, o.x, o.y, o.z}}});
+            KeyGroup place{kPlayerBones[b], kTranslate, {{0, o.x, o.y, o.z}, {info.frames, o.x, o.y, o.z}}};
+            if (posed != nullptr && b == 0) {
+                place.keys.clear();
+                for (float t : times)
+                    place.keys.push_back({t, o.x, o.y - PosedValue(*posed, kBoneCount, t), o.z});
+            }
+            clip.groups.push_back(place);
             KeyGroup turn{kPlayerBones[b], kRotateQuat, {}};
-            for (float t = 0;; t = std::min(t + 5, info.frames)) {
-                const float half = BoneAngle(c, b, t) / 2;
+            for (float t : times) {
+                const float half = BoneAngle(info, b, t) / 2;
                 turn.keys.push_back({t, std::sin(half), 0, 0, std::cos(half)});
-                if (t == info.frames) break;
             }
             clip.groups.push_back(turn);
         }
@@ -392,8 +517,24 @@ void AddFace(OrvoNode* headBone, Vec headBind) {
     *head << entity;
 }
 
+// The map characters' figure also has the nodes the skateboarder hangs his board from: under his
+// feet while he rides ("slip_board", at the figure's origin, which his clips carry) and in his
+// right hand while he runs, waits and strikes ("slip_boards", the board along his arm).
+void AddBoardNodes(OrvoNode* skeleton, OrvoNode* rightArm) {
+    OrvoNode* feet = new OrvoNode(OrvoString("slip_board"));
+    feet->SetMatrix(Translation({0.0f, 0.02f, 0.0f}));
+    *skeleton << feet;
+    OrvoNode* hand = new OrvoNode(OrvoString("slip_boards"));
+    OrvoMat4 alongArm = mat4_identity;
+    alongArm[1] = OrvoVec4(0, 0, 1, 0);
+    alongArm[2] = OrvoVec4(0, -1, 0, 0);
+    alongArm[3] = OrvoVec4(-0.1f, -0.5f, 0.06f, 1);
+    hand->SetMatrix(alongArm);
+    *rightArm << hand;
+}
+
 // The figure: one skinned mesh of a box per bone, and, for the screens, the look items' nodes.
-Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
+Bytes FigureModel(bool lookNodes, bool keeperNodes = false, bool boardNodes = false) {
     EngineScope engine;
     MeshData body;
     for (size_t b = 0; b < kBoneCount; ++b)
@@ -424,6 +565,7 @@ Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
             point->SetMatrix(Translation(node.at));
             *bones[node.bone] << point;
         }
+    if (boardNodes) AddBoardNodes(skeleton, bones[4]);
     return WriteModel(root);
 }
 
@@ -431,6 +573,10 @@ Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
 
 Bytes PlayerModel() {
     return FigureModel(false);
+}
+
+Bytes NpcFigureModel() {
+    return FigureModel(false, false, true);
 }
 
 // The goalkeeper: the match figure with its hands, head, body and feet to punch with and the
@@ -607,7 +753,11 @@ Bytes CarModel(const char* name, float length, float width, float height) {
 }
 
 Bytes PlayerClips() {
-    return EncodeOva(PlayerClipData());
+    return EncodeOva(FigureClipData(kPlayerClipList, std::size(kPlayerClipList)));
+}
+
+Bytes MoveClips() {
+    return EncodeOva(FigureClipData(kMoveClipList, std::size(kMoveClipList)));
 }
 
 void PlayerBoneOffset(size_t bone, float offset[3]) {

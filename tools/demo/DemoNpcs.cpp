@@ -238,7 +238,7 @@ std::map<std::string, std::string> NpcDocuments() {
 }  // namespace
 
 bool AddNpcFiles(FileSet& files, std::string& error) {
-    files[kNpcModel] = PlayerModel();
+    files[kNpcModel] = NpcFigureModel();
     // The temple gate's clip opens its door by a turn of 100 degrees about its hinge, in a
     // second; the chief plays it backwards to close it.
     const NodeMoveClip gate = {kGateObjectName, 60.0f, {-2.0f, 0.0f, -15.5f}, -100.0f};

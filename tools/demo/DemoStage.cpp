@@ -145,10 +145,32 @@ const MatchItem kMapItems[] = {
     {7012, 0, {{4, 4, "6_-0.2", 0, 0}, {-1, 0, "", 0, 0}}},  // a sombrero: the other team slower
 };
 
+// What the practice's random draw (6000 to 6012), the missions and the shops hand out beside
+// the boxes' and the maps' items, each used as the item use of its number does it: the table
+// gives the targets and the timed effects, the item's own look comes with its number (the
+// dance, the invisibility, the clouds and the crate placed behind the user, the dog set on an
+// opponent, the big mama called onto the other keeper).
+const MatchItem kHandedItems[] = {
+    {6001, 0, {{0, 8, "6_0.2", 0, 0}, {-1, 0, "", 0, 0}}},         // an energy drink: the user faster
+    {6003, 0, {{4, 4, "6_-0.4", 0, 0}, {-1, 0, "", 0, 0}}},        // mama calls the other team home
+    {6004, 0, {{101, 10, "", 0, 0}, {-1, 0, "", 0, 0}}},           // a bone: the dog after an opponent
+    {6006, 0, {{30001, 10, "", 0, 0}, {-1, 0, "", 0, 0}}},         // a red cloud behind the user
+    {6007, 0, {{30002, 10, "", 0, 0}, {-1, 0, "", 0, 0}}},         // a blue cloud behind the user
+    {6008, 0, {{50000, 3, "", 0, 0}, {0, 3, "4_0.1", 0, 0}}},      // a mild hot ball
+    {6009, 0, {{2, 5, "", 0, 0}, {-1, 0, "", 0, 0}}},              // everybody else dances
+    {6013, 0, {{0, 10, "2_0.2", 0, 0}, {-1, 0, "", 0, 0}}},        // a power bar: harder kicks
+    {6014, 0, {{0, 10, "3_0.3;7_0.3", 0, 0}, {-1, 0, "", 0, 0}}},  // luck: true kicks, dodged rushes
+    {6015, 0, {{30003, 20, "", 0, 0}, {-1, 0, "", 0, 0}}},         // a fake item box behind the user
+    {6016, 0, {{3, 6, "6_0.15", 0, 0}, {-1, 0, "", 0, 0}}},        // a gust: the user's team faster
+    {6018, 0, {{0, 8, "", 0, 0}, {-1, 0, "", 0, 0}}},              // the user unseen by the others
+    {7000, 0, {{202, 6, "", -40, -20}, {-1, 0, "", 0, 0}}},        // the big mama at the other keeper
+};
+
 std::string ActionItemTable() {
     std::string xml = "<ActionItemSettingInfo>\n";
     std::vector<MatchItem> items(std::begin(kMatchItems), std::end(kMatchItems));
     items.insert(items.end(), std::begin(kMapItems), std::end(kMapItems));
+    items.insert(items.end(), std::begin(kHandedItems), std::end(kHandedItems));
     for (const MatchItem& item : items) {
         xml += "  <Item Index=\"" + std::to_string(item.id) +
                "\" GoalReset=\"1\" HalftimeReset=\"1\" SecondReset=\"1\"";

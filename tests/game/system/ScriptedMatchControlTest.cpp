@@ -4,11 +4,14 @@
 // shot at the goal under the option screen's keyboard control: the arrows run the own player
 // to the ball at the centre spot, round the training partner who stands before it and up the
 // pitch, and Space shoots it at the goal the view looks at (the pointer left over the sky, where
-// no ground lies under it).
+// no ground lies under it); and the practice player's three items, in the item bar from kick-off,
+// the first of them used by Ctrl.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -115,6 +118,68 @@ TEST_F(ScriptedPlayer, APracticeShowsThePointerAndAKeyboardShotReachesTheGoal) {
     const float farthest = FarthestBetweenThePosts(output, "script: the shot\n");
     std::printf("the keyboard shot: the ball reached %.1f along the pitch\n", double(farthest));
     EXPECT_GE(farthest, 18.5f) << output;
+}
+
+constexpr char kPracticeItems[] = R"(limit 7200
+wait stage 1
+click gui_character_info_play
+wait stage 2
+click gui_lobby_select0
+click gui_lobby_join
+wait stage 16
+wait stage 3
+wait shown gui_menu_button
+click gui_roomlist_mc_practice
+wait play 1
+print picture kick-off
+screenshot
+key 29
+wait image game_item_barbutton2_label -
+print picture used
+screenshot
+quit
+)";
+
+// The practice player starts with three of the practice's items (6000 to 6012), each cell of the
+// bar showing its icon; Ctrl uses the first (no item's effect is running at kick-off, so none is
+// held back): the others move up a cell and the last cell is empty.
+TEST_F(ScriptedPlayer, APracticesItemBarShowsItsThreeItemsAndCtrlUsesTheFirst) {
+    Spawn(m_Run, m_Run.Write("player.script", kPracticeItems), "player1", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0")) << Output();
+    const std::string output = Output();
+    auto sheet = [&output](const char* picture) { return scriptedpictures::SheetOf(output, picture); };
+    std::map<std::string, scriptedpictures::SheetEntry> kickOff = sheet("kick-off"), used = sheet("used");
+    auto cell = [](int i) { return "game_item_barbutton" + std::to_string(i) + "_label"; };
+    std::string held[3];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(kickOff.count(cell(i)), 1u) << cell(i);
+        held[i] = kickOff[cell(i)].image;
+        int id = 0;
+        char set[8] = {};
+        ASSERT_EQ(std::sscanf(held[i].c_str(), "set:%5[0-9]_image:%d", set, &id), 2) << held[i];
+        EXPECT_EQ(std::atoi(set), id) << held[i];
+        EXPECT_TRUE(id >= 6000 && id <= 6012) << held[i];
+    }
+    EXPECT_EQ(used[cell(0)].image, held[1]);
+    EXPECT_EQ(used[cell(1)].image, held[2]);
+    EXPECT_EQ(used[cell(2)].image, "-");
+    // The icons are drawn: the last cell's picture is another once its item has moved up.
+    const scriptedpictures::Picture before = scriptedpictures::PictureOf(output, "kick-off");
+    const scriptedpictures::Picture after = scriptedpictures::PictureOf(output, "used");
+    const scriptedpictures::SheetEntry last = kickOff[cell(2)];
+    size_t changed = 0, all = 0;
+    for (int y = int(last.top); y < int(last.bottom); ++y)
+        for (int x = int(last.left); x < int(last.right); ++x) {
+            const size_t at = (size_t(y) * before.width + size_t(x)) * 4;
+            if (at + 3 >= before.rgba.size() || at + 3 >= after.rgba.size()) continue;
+            ++all;
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(int(before.rgba[at + c]) - int(after.rgba[at + c]));
+            if (difference > 48) ++changed;
+        }
+    EXPECT_GT(double(changed), 0.3 * double(all)) << "the last cell's icon";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "data/GameObjects.h"
 #include "data/GameSettings.h"
 #include "data/GameTextFormat.h"
+#include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
 #include "engine/core/Buffer/TestBufferBackEnd.h"
@@ -353,8 +354,9 @@ TEST_F(DemoDataTest, TheFoldersTheGameReadsByItselfHoldFilesAndLogoIniNamesTheSp
         EXPECT_EQ(std::string(path).rfind("Resource/model/Common/", 0), 0u) << path;
 }
 
-// An item a map's character drops, or a box holds, can be used: the action item table has its
-// effects (without them the holder's use is refused and a computer player tries every frame).
+// An item a map's character drops, a box holds, the practice draws or the catalogue offers for
+// the item bar can be used: the action item table has its effects (without them the holder's
+// use is refused, the item stays in the bar and a computer player tries every frame).
 TEST_F(DemoDataTest, EveryItemOnAPitchHasItsEffectsInTheActionItemTable) {
     const std::map<std::string, std::string> docs = demo::PackDocuments();
     const auto table = docs.find("Resource/xml/Export/ActionItemSettingInfo.xml");
@@ -389,6 +391,13 @@ TEST_F(DemoDataTest, EveryItemOnAPitchHasItsEffectsInTheActionItemTable) {
     for (const auto& [path, text] : docs)
         if (path.find("ItemBox/") != std::string::npos) check(path, text);
     EXPECT_GT(seen, 20u) << "the maps' characters and boxes were found";
+    // The practice hands out 6000 to 6012 at random; the item bar takes 6000 to 8033.
+    for (int id = 6000; id <= 6012; ++id)
+        EXPECT_EQ(known.count(std::to_string(id)), 1u) << "practice item " << id;
+    for (const demo::DemoItem& item : demo::kCatalogue) {
+        if (item.index < 6000 || item.index > 8033) continue;
+        EXPECT_EQ(known.count(std::to_string(item.index)), 1u) << "the catalogue's " << item.name;
+    }
 }
 
 TEST_F(DemoDataTest, EverySoundTheGamesTableNamesIsThere) {

@@ -1,7 +1,10 @@
 // Every effect the game's code places is in the demo data, in the folder the game adds to the
 // group it is placed from, read by the effect plug-in into emitters whose pictures the folder
-// holds. The names come from the game's sources (each quoted effect name, the folder decided by
-// the file that places it), with a table of the names the code builds as it runs and the names
+// holds; and every clip the game plays and every model it places by name loads from the clip
+// and model groups. The names come from the game's sources (each quoted effect name, the
+// folder decided by the file that places it; each clip an action or character plays by its quoted
+// name; each model node or placed object made from a quoted model name), with a table of the
+// names the code builds as it runs, picks from its rows or gives as a parameter, and the names
 // the demo's own documents give.
 
 #include <gtest/gtest.h>
@@ -14,9 +17,11 @@
 #include <sstream>
 #include <string>
 
+#include "Animation/OrvoAnimation.h"
 #include "Effect/OrvoEffect.h"
 #include "Effect/OrvoEffectManager.h"
 #include "Engine/OrvoRenderManager.h"
+#include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoEmitter.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "demo/DemoCatalogue.h"
@@ -90,6 +95,50 @@ void AddBuiltAndDataNames(Placements& placed) {
     placed["eff_attack_arrow"].insert(match);
     placed["eff_goal_ceremony"].insert(match);
     placed["eff_mouse_point"].insert(demo::kMissionEffects);
+}
+
+// The names of a source pattern's first group in every source of the game.
+std::set<std::string> NamedInSources(const std::regex& pattern) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ORVO_GAME_SOURCE_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), pattern), end; it != end; ++it)
+            names.insert((*it)[1]);
+    }
+    return names;
+}
+
+// The clips the code plays by a quoted name, and those it takes from its rows (the reactions'),
+// chooses as it runs (by body kind, by the ball on the head) or gives the falls as their
+// parameter.
+std::set<std::string> ClipsTheMatchPlays() {
+    std::set<std::string> clips = NamedInSources(std::regex(
+        R"re((?:PlayAnimation|StartClip|Play|CreateAnimation)\((?:OrvoString\()?"([A-Za-z0-9_]+)")re"));
+    for (const char* named :
+         {"charging", "cutdown", "cutballdown", "banana", "jumpheight_down", "tomado_kick_down",
+          "breathing_headingball", "dance_m", "dance_w", "room_arrow_red"})
+        clips.insert(named);
+    // The loading screen's globe turns only on a scene node of that name, which the demo's
+    // loading scene does not have.
+    clips.erase("earth");
+    return clips;
+}
+
+// The models a node or a placed object is made of by a quoted name (and the ones it picks by its
+// side or names by a constant).
+std::set<std::string> ModelsTheMatchPlaces() {
+    std::set<std::string> models = NamedInSources(std::regex(
+        R"re((?:OrvoModelNode|CItemActor|CItemTrap|CItemGasCloud|CFakeItemBox|CItemPhysicsActor)>?\(\s*OrvoString\("([A-Za-z0-9_.]+)"\))re"));
+    for (const std::string& placed :
+         NamedInSources(std::regex(R"re(CItemBox\([^,;]*,\s*OrvoString\("([A-Za-z0-9_]+)"\))re")))
+        models.insert(placed);
+    for (const char* named : {"room_arrow_blue", "room_arrow_red", "room_arrow_red.ovm"})
+        models.insert(named);
+    return models;
 }
 
 class DemoEffectsTest : public ::testing::Test {
@@ -171,6 +220,39 @@ TEST_F(DemoEffectsTest, EveryEffectTheGamePlacesIsInTheFolderItIsPlacedFromAndDr
     EXPECT_FALSE(m_Reports.Contains("lacks")) << m_Reports.Text();
     EXPECT_FALSE(m_Reports.Contains("Error")) << m_Reports.Text();
     EXPECT_FALSE(m_Reports.Contains("recreated")) << m_Reports.Text();
+}
+
+TEST_F(DemoEffectsTest, EveryClipTheGamePlaysAndEveryModelItPlacesLoadsByItsName) {
+    const std::set<std::string> clips = ClipsTheMatchPlays(), models = ModelsTheMatchPlaces();
+    // The sources were read: the field player's, a map character's and an item's clips, the
+    // room arrows, the ice and the item box's stand.
+    for (const char* clip : {"running", "Nhj06_skateboard", "magnet", "win2", "charging_run"})
+        EXPECT_EQ(clips.count(clip), 1u) << clip;
+    for (const char* model : {"eff_ice.ovm", "eff_banana", "Transport", "eff_box", "ahhh"})
+        EXPECT_EQ(models.count(model), 1u) << model;
+
+    OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+    groups.LoadResourceGroup(OrvoString("Animation"), 0xFFFFFFFFu);
+    // The game makes the model group at start-up over its two model folders.
+    groups.CreateResourceGroup(OrvoString("Model"));
+    groups.AddResourceLocation(OrvoString("./Resource/model/Common/"), OrvoString("Model"), true);
+    groups.AddResourceLocation(OrvoString("./Resource/model/img/"), OrvoString("Model"), true);
+    groups.LoadResourceGroup(OrvoString("Model"), 0xFFFFFFFFu);
+    std::string missing;
+    OrvoAnimationManager& animations = OrvoAnimationManager::GetSingleton();
+    for (const std::string& clip : clips)
+        if (animations.Find(OrvoString(clip.c_str()), OrvoString("Animation")) == 0)
+            missing += " clip " + clip;
+    for (const std::string& model : models) {
+        // A screen's own scene is read from its folder, not from the model group.
+        if (model == "scene.ovm") continue;
+        const OrvoModelPtr loaded(OrvoModelManager::GetSingleton().Load(OrvoString(model.c_str()),
+                                                                        OrvoString("Model"), 0xFFFFFFFFu));
+        if (loaded.IsNull() || loaded->GetRoot() == nullptr) missing += " model " + model;
+    }
+    EXPECT_EQ(missing, "") << "clips the game plays or models it places that the demo data lacks";
+    EXPECT_FALSE(m_Reports.Contains("lacks")) << m_Reports.Text();
+    EXPECT_FALSE(m_Reports.Contains("cannot be read")) << m_Reports.Text();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Object/OrvoSkeleton.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "demo/DemoData.h"
+#include "demo/DemoMatchModels.h"
 #include "demo/DemoNpcs.h"
 #include "platform/Path.h"
 #include "support/DemoFolder.h"
@@ -258,7 +260,13 @@ TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunsShufflesAndDivesMoveThe
         OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
     ASSERT_FALSE(source.IsNull());
     EXPECT_EQ(source->GetNumAnimations(), std::size(demo::kPlayerClipList));
-    for (const demo::ClipInfo& info : demo::kPlayerClipList) {
+    OrvoAnimationSourcePtr moves(OrvoAnimationSourceManager::GetSingleton().Load(
+        OrvoString(demo::kMoveClipsName), OrvoString("Animation"), 0xFFFFFFFFu));
+    ASSERT_FALSE(moves.IsNull());
+    EXPECT_EQ(moves->GetNumAnimations(), std::size(demo::kMoveClipList));
+    std::vector<demo::ClipInfo> clips(std::begin(demo::kPlayerClipList), std::end(demo::kPlayerClipList));
+    clips.insert(clips.end(), std::begin(demo::kMoveClipList), std::end(demo::kMoveClipList));
+    for (const demo::ClipInfo& info : clips) {
         SCOPED_TRACE(info.name);
         OrvoAnimationPtr clip = Clip(info.name);
         ASSERT_FALSE(clip.IsNull());
@@ -289,6 +297,149 @@ TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunsShufflesAndDivesMoveThe
         EXPECT_NEAR(end.x - start.x, info.rootSide, 1e-5f);
         EXPECT_FLOAT_EQ(end.y, start.y);  // the feet stay on the ground
     }
+}
+
+// The posed clips put the figure where their names say: at the deepest point of a fall the head
+// lies by the grass (face down before the hips, on the back behind them, sitting above them),
+// the one thrown up is first high in the air, the charges lean the head out before the feet, the
+// cheer holds both hands above the head; each falls' and charge's last pose stands upright again.
+TEST_F(DemoModelTest, ThePosedClipsLayTheFigureDownLeanItAndRaiseItsArms) {
+    for (const char* file : {"player.ova", demo::kMoveClipsName})
+        ASSERT_FALSE(OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
+                                                OrvoString(file), OrvoString("Animation"), 0xFFFFFFFFu))
+                         .IsNull())
+            << file;
+    OrvoModelPtr player = LoadModel("player.ovm");
+    ASSERT_FALSE(player.IsNull());
+    OrvoModelNode node(player);
+    node.ModelInstall();
+    ASSERT_TRUE(node.IsModelInstalled());
+    // Where a point hangs from a bone (in the bone's frame) at a time of a clip, in the figure's.
+    auto at = [&](const char* clip, float time, const char* bone, float below = 0.0f) {
+        OrvoAnimationController* playing = node.CreateAnimation(Clip(clip));
+        EXPECT_NE(playing, nullptr) << clip;
+        OrvoVec4 point(0, 0, 0, 1);
+        if (playing == nullptr) return point;
+        playing->Play(time);
+        node.Update(0.0f, false, true);
+        const OrvoNode* found = OrvoNode::DynamicCast(Find(&node, bone));
+        EXPECT_NE(found, nullptr) << bone;
+        if (found != nullptr) point = found->GetWorldMatrix() * OrvoVec4(0, -below, 0, 1);
+        node.RemoveAnimation(Clip(clip));
+        return point;
+    };
+    const float standingHead = at("breathing", 0.0f, "Head").y;
+    EXPECT_GT(standingHead, 1.4f);
+    const struct {
+        const char* clip;
+        float time;
+        float headBelow;  // the head's height at most, or 0
+        float headAhead;  // how far before the hips (+) or behind them (-) the head is at least
+    } poses[] = {
+        {"cutdown", 30, 0.4f, 0.5f},     {"banana", 45, 0.4f, -0.5f},  {"jumpheight_down", 50, 0.4f, -0.5f},
+        {"cutballdown", 25, 0.9f, 0.0f}, {"charging", 17, 0.0f, 0.3f}, {"charging_run", 9, 0.0f, 0.2f},
+    };
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(pose.clip);
+        const OrvoVec4 head = at(pose.clip, pose.time, "Head"), hips = at(pose.clip, pose.time, "Hips");
+        if (pose.headBelow > 0) {
+            EXPECT_LT(head.y, pose.headBelow);
+        }
+        if (pose.headAhead > 0) {
+            EXPECT_GT(head.z - hips.z, pose.headAhead);
+        } else if (pose.headAhead < 0) {
+            EXPECT_LT(head.z - hips.z, pose.headAhead);
+        }
+        EXPECT_GT(head.y, 0.05f) << "the head stays above the grass";
+    }
+    EXPECT_LT(at("cutballdown", 25, "Hips").y, 0.3f) << "sitting on the grass";
+    EXPECT_GT(at("jumpheight_down", 24, "Hips").y, 1.3f) << "thrown up";
+    const OrvoVec4 cheerHead = at("win2", 10, "Head");
+    for (const char* arm : {"ArmL", "ArmR"})
+        EXPECT_GT(at("win2", 10, arm, 0.56f).y, cheerHead.y + 0.3f) << arm;
+    for (const char* clip : {"cutdown", "cutballdown", "banana", "jumpheight_down", "charging"}) {
+        const float frames = Clip(clip)->GetTimeMax();
+        EXPECT_NEAR(at(clip, frames, "Head").y, standingHead, 1e-3f) << clip;
+    }
+}
+
+// The match's small models stand where the game puts them: the room arrows' points hang below
+// the place the game hangs them from and turn and bob there by their clip; what an actor places
+// stands on the grass under its "Origin" (the crates, the sign and the trap at their feet, the ice
+// round a frozen player as wide as his ball test's block, the wall as wide and high as its box).
+TEST_F(DemoModelTest, TheMatchsModelsStandWhereTheGamePutsThem) {
+    // A model's bounds over every entity below its root, in the root's frame.
+    auto bounds = [&](const char* name, OrvoVec3& lo, OrvoVec3& hi) {
+        OrvoModelPtr model = LoadModel(name);
+        EXPECT_FALSE(model.IsNull()) << name;
+        if (model.IsNull() || model->GetRoot() == nullptr) return false;
+        OrvoModelNode node(model);
+        node.ModelInstall();
+        node.Update(0.0f, false, true);
+        lo = OrvoVec3(1e9f, 1e9f, 1e9f);
+        hi = OrvoVec3(-1e9f, -1e9f, -1e9f);
+        std::vector<const OrvoHierarchy*> stack = {&node};
+        while (!stack.empty()) {
+            const OrvoHierarchy* at = stack.back();
+            stack.pop_back();
+            for (unsigned int i = 0; i < at->GetChildNum(); ++i) stack.push_back(at->GetChild(i));
+            const OrvoEntity* entity = OrvoEntity::DynamicCast(at);
+            if (entity == nullptr || entity->GetMesh().IsNull()) continue;
+            const OrvoAABB box = entity->GetMesh()->GetAABB();
+            const OrvoVec4 a =
+                entity->GetWorldMatrix() * OrvoVec4(box.GetMin().x, box.GetMin().y, box.GetMin().z, 1);
+            const OrvoVec4 b =
+                entity->GetWorldMatrix() * OrvoVec4(box.GetMax().x, box.GetMax().y, box.GetMax().z, 1);
+            lo = OrvoVec3(std::min({lo.x, a.x, b.x}), std::min({lo.y, a.y, b.y}), std::min({lo.z, a.z, b.z}));
+            hi = OrvoVec3(std::max({hi.x, a.x, b.x}), std::max({hi.y, a.y, b.y}), std::max({hi.z, a.z, b.z}));
+        }
+        return true;
+    };
+    ASSERT_FALSE(OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
+                                            OrvoString("markers.ova"), OrvoString("Animation"), 0xFFFFFFFFu))
+                     .IsNull());
+    OrvoVec3 lo, hi;
+    for (const char* arrow : demo::kRoomArrows) {
+        SCOPED_TRACE(arrow);
+        ASSERT_TRUE(bounds(arrow, lo, hi));
+        EXPECT_NEAR(lo.y, -demo::kArrowTipBelow, 1e-4f);
+        EXPECT_LT(hi.y, 0.2f);
+        OrvoAnimationPtr clip = Clip(arrow);
+        ASSERT_FALSE(clip.IsNull());
+        EXPECT_FLOAT_EQ(clip->GetTimeMax(), demo::kArrowClipFrames);
+        EXPECT_NE(clip->GetTrack(OrvoString(demo::kArrowNode)), nullptr);
+    }
+    const struct {
+        const char* model;
+        float width, height;  // across x and up from the grass (a width of 0: not checked)
+    } standing[] = {{"Transport", 0, 0},         {"eff_banana", 0, 0}, {"sanjiao_O", 0, 0},
+                    {"06015", 0.42f, 0.4f},      {"wall", 6.5f, 3.9f}, {"Nhj06_slipboard", 0, 0},
+                    {"bg02_moxige_shadui", 0, 0}};
+    for (const auto& model : standing) {
+        SCOPED_TRACE(model.model);
+        ASSERT_TRUE(bounds(model.model, lo, hi));
+        EXPECT_NEAR(lo.y, 0.0f, 1e-4f) << "on the grass";
+        if (model.width > 0) {
+            EXPECT_NEAR(hi.x - lo.x, model.width, 1e-4f);
+            EXPECT_NEAR(hi.y, model.height, 1e-4f);
+        }
+        EXPECT_NE(Find(LoadModel(model.model)->GetRoot(), demo::kOriginNode), nullptr);
+    }
+    ASSERT_TRUE(bounds("eff_ice.ovm", lo, hi));
+    EXPECT_NEAR(lo.y, demo::kIceBottom, 1e-4f);
+    EXPECT_LE(hi.x - lo.x, demo::kIceSize);
+    EXPECT_GT(hi.x - lo.x, 0.8f * demo::kIceSize);
+    // The roar's word flies before the player: its clip carries the word's node ahead.
+    OrvoAnimationPtr word = Clip(demo::kShoutClip);
+    ASSERT_FALSE(word.IsNull());
+    const OrvoAnimationTrack* flight = word->GetTrack(OrvoString(demo::kShoutWordNode));
+    ASSERT_NE(flight, nullptr);
+    OrvoVec4 from, to;
+    flight->GetKeyGroup(ORVOKEYTYPE_TRANSLATE)->GetInterpolatedKey(0.0f, from);
+    flight->GetKeyGroup(ORVOKEYTYPE_TRANSLATE)->GetInterpolatedKey(demo::kShoutFrames, to);
+    EXPECT_GT(to.z - from.z, 10.0f);
+    ASSERT_TRUE(bounds("ahhh", lo, hi));
+    EXPECT_NE(Find(LoadModel("ahhh")->GetRoot(), "a"), nullptr);
 }
 
 TEST_F(DemoModelTest, PlayingTheRunCarriesAModelNodeFollowingTheOriginForward) {

@@ -73,6 +73,7 @@ TEST_F(DemoScreenClipsTest, EveryScreenClipLoadsSmallWithTheUpperBodysTracksUnde
     ASSERT_FALSE(Source("player.ova").IsNull());
     std::set<std::string> matchClips;
     for (const demo::ClipInfo& info : demo::kPlayerClipList) matchClips.insert(info.name);
+    for (const demo::ClipInfo& info : demo::kMoveClipList) matchClips.insert(info.name);
     OrvoAnimationSourcePtr source = Source(demo::kScreenClipsName);
     ASSERT_FALSE(source.IsNull());
     EXPECT_EQ(source->GetNumAnimations(), std::size(demo::kScreenClipList));
