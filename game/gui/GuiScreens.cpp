@@ -84,14 +84,8 @@ void CGuiScreens::Call(const CScreenCall& call) {
         if (ScreenOverlay() != nullptr) ScreenOverlay()->OnScreenCall(call);
         return;
     }
-    if (MissionScreen_TakeScreenCall(call) || CMatchMode::TakeScreenCall(call)) return;
-    // The room is a screen of its own kind; the connection test's answer is its one call.
-    if (call.screen == SCREEN_ROOM && call.operation == SCREENOP_SetPeersReady) {
-        if (CStageRoom* room =
-                GUIState() != nullptr ? GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM) : nullptr)
-            room->SetPeersReady();
-        return;
-    }
+    if (MissionScreen_TakeScreenCall(call)) return;
+    CMatchMode::TakeScreenCall(call);
 }
 
 // ---- Room family ----
@@ -291,6 +285,10 @@ void CGuiScreens::ProcessKickOut(uint32_t number) {
 
 void CGuiScreens::OnMSG_Room_KickOut(uint32_t number) {
     if (CStageRoom* room = Room()) room->OnMSG_Room_KickOut(int32_t(number));
+}
+
+void CGuiScreens::OnPeersReady() {
+    if (CStageRoom* room = Room()) room->SetPeersReady();
 }
 
 void CGuiScreens::OnAIJoin(const uint8_t* record) {
