@@ -55,7 +55,7 @@ CGuiStateView* GuiView() {
 
 CGUIState::CGUIState() {
     m_ContextEntry.Enter(OrvoGameContext().Slot<CGUIState>(), this);
-    for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id);
+    for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id, *this);
     m_pInputHook = std::make_unique<CGUIStateInputHook>(*this);
 }
 
@@ -89,6 +89,7 @@ CStageBase* CGUIState::SetStage(int32_t id, CStageBase* stage) {
     if (id < 0 || id >= STAGE_COUNT) return stage;
     CStageBase* previous = m_Slots[id].stage;
     m_Slots[id].stage = stage;
+    if (stage != nullptr) stage->SetView(*this);
     return previous;
 }
 

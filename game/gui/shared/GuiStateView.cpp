@@ -18,6 +18,23 @@ T* Screen(EStageId id) {
 
 }  // namespace
 
+// ---- The view ----
+
+void CGuiStateView::ShowWaiting(bool waiting) {
+    if (waiting)
+        SetOverlayBits(kWaitAnswer);
+    else
+        EndWait();
+}
+
+void CGuiStateView::ShowText(const std::u16string& text) {
+    ShowMessage(text, gui::MessageFont());
+}
+
+void CGuiStateView::ShowText(int32_t textId) {
+    ShowMessage(GuiText(textId), gui::MessageFont());
+}
+
 // ---- The state ----
 
 bool GUIState_IsUp() {

@@ -97,12 +97,19 @@ public:
     virtual void SetOverlayBits(uint32_t bits) = 0;
     virtual void ClearOverlayBits(uint32_t bits) = 0;
     void EndWait() { ClearOverlayBits(kWaitAnswer); }
+    // The screens wait for a server's answer under the waiting indicator (overlay bit 0), or no
+    // longer.
+    void ShowWaiting(bool waiting);
     // The message box with the text; while a message that ends the program is up, it stays and
     // the text is not shown (it would take the place of why the game ends).
     virtual void ShowMessageA(const char* text, const char* font) = 0;
     virtual void ShowMessage(const std::u16string& text, const char* font) = 0;
     // The same, with the text set also before the GUI is loaded; OK ends the program.
     virtual void ShowMessageLocked(const std::u16string& text, const char* font) = 0;
+    // The message box with a text, or a text of the tables by its id, in the message font: how a
+    // screen tells the player something.
+    void ShowText(const std::u16string& text);
+    void ShowText(int32_t textId);
     // Whether the message box is up with a message whose OK ends the program.
     virtual bool TerminalMessageShown() const = 0;
     virtual void OpenOptions() = 0;
