@@ -178,8 +178,8 @@ void CStageStatus::LoadState() {
     if (m_pOwn != nullptr) {
         ComputeLines(*m_pOwn);
         const std::u16string value = ProfileFile_Read(
-            InfoIniPath(View()), kIniSection, platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())),
-            u"false", 40);
+            InfoIniPath(View()), kIniSection,
+            platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())), u"false", 40);
         m_bComplex = value == u"true" || value == u"yes";
     }
     m_bEditing = false;
@@ -226,8 +226,7 @@ void CStageStatus::Draw() {
                                : manner <= 99 ? "set:actioncoach_03  image:manner_good"
                                               : "set:actioncoach_03  image:manner_great");
         BuildModel(*own);
-        const CClubView* clubs =
-            View().GetStageAs<CClubView>(STAGE_CLUB);
+        const CClubView* clubs = View().GetStageAs<CClubView>(STAGE_CLUB);
         SetText("gui_status_club_name",
                 clubs != nullptr ? clubs->GetClubName(own->GetClubNumber()) : std::u16string());
         DrawStatistics(*own);
