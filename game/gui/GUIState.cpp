@@ -49,18 +49,16 @@ CGUIState* GUIState() {
     return OrvoGameContext().Object<CGUIState>();
 }
 
-CGuiStateView* GuiView() {
-    return GUIState();
-}
-
 CGUIState::CGUIState() {
     m_ContextEntry.Enter(OrvoGameContext().Slot<CGUIState>(), this);
+    m_ViewEntry.Enter(OrvoGameContext().Slot<CGuiStateView>(), static_cast<CGuiStateView*>(this));
     for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id, *this);
     m_pInputHook = std::make_unique<CGUIStateInputHook>(*this);
 }
 
 CGUIState::~CGUIState() {
     Release(false);
+    m_ViewEntry.Leave();
     m_ContextEntry.Leave();
 }
 

@@ -290,6 +290,8 @@ private:
     ExitHandler m_ExitHandler;
     std::string m_strEntryMessage;
     CGameEntry m_ContextEntry;
+    // The state also stands in its context as the view of the parts that live beside it.
+    CGameEntry m_ViewEntry;
 };
 
 // The one GUI state; null while none exists.

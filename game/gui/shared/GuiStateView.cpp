@@ -6,6 +6,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ScreenViews.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -19,6 +20,10 @@ T* Screen(EStageId id) {
 }  // namespace
 
 // ---- The view ----
+
+CGuiStateView* GuiView() {
+    return OrvoGameContext().Object<CGuiStateView>();
+}
 
 void CGuiStateView::ShowWaiting(bool waiting) {
     if (waiting)

@@ -155,7 +155,10 @@ protected:
     ~CGuiStateView() = default;
 };
 
-// The GUI state of the current game context; null while none exists.
+// The GUI state of the current game context as its view (the state stands in the context's slot of
+// the view as well as in its own); null while none exists. For the parts that live beside the
+// state rather than in it (the global layer's chat and tips, the item tips, the waiting watch,
+// the scripted player) and the shared helpers below: a screen uses the view it was handed.
 CGuiStateView* GuiView();
 
 // ---- The state ----
