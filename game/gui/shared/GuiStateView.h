@@ -2,15 +2,15 @@
 
 // The GUI state as the screens see it. The screens of every family stand on gui/shared and never
 // on the GUI state's own header (gui/GUIState.h), which sits above them: the state makes every
-// screen, the screens reach the state through the view below (CGuiStateView, what GuiView()
-// answers) and one another through the views of gui/shared/ScreenViews.h.
+// screen and hands it the view below (CGuiStateView, CStageBase::View()); the screens reach the
+// state through it and one another through the views of gui/shared/ScreenViews.h.
 //
-// The free functions after the view are the shared parts' (the stage base, chat, tips, item
-// tools, the scripted player): whether the state is up and loaded, which screens are current,
-// shown and active, the overlay mask, switching and closing screens, camera moves, the message
-// box, the input method's window, and the few answers the shared parts need of particular
-// screens. Each does nothing (or answers empty, 0, false, -1 or null) while there is no GUI
-// state.
+// The free functions after the view are the shared parts' (the stage base, chat, tips, item tools,
+// the scripted player), which live beside the state and find it in the context: whether the state
+// is up and loaded, which screens are current, shown and active, the overlay mask, switching and
+// closing screens, camera moves, the message box, the input method's window, and the few answers
+// the shared parts need of particular screens. Each does nothing (or answers empty, 0, false, -1 or
+// null) while there is no GUI state.
 
 #include <cstdint>
 #include <string>
