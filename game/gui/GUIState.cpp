@@ -49,18 +49,16 @@ CGUIState* GUIState() {
     return OrvoGameContext().Object<CGUIState>();
 }
 
-CGuiStateView* GuiView() {
-    return GUIState();
-}
-
 CGUIState::CGUIState() {
     m_ContextEntry.Enter(OrvoGameContext().Slot<CGUIState>(), this);
-    for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id);
+    m_ViewEntry.Enter(OrvoGameContext().Slot<CGuiStateView>(), static_cast<CGuiStateView*>(this));
+    for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id, *this);
     m_pInputHook = std::make_unique<CGUIStateInputHook>(*this);
 }
 
 CGUIState::~CGUIState() {
     Release(false);
+    m_ViewEntry.Leave();
     m_ContextEntry.Leave();
 }
 
@@ -89,6 +87,7 @@ CStageBase* CGUIState::SetStage(int32_t id, CStageBase* stage) {
     if (id < 0 || id >= STAGE_COUNT) return stage;
     CStageBase* previous = m_Slots[id].stage;
     m_Slots[id].stage = stage;
+    if (stage != nullptr) stage->SetView(*this);
     return previous;
 }
 

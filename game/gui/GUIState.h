@@ -103,7 +103,8 @@ public:
     void ApplyStageVisibility() override;
     void CloseStage(int32_t id) override;
     CStageBase* GetStage(int32_t id) const override;
-    // Puts a screen into its slot; the one it replaces goes back to the caller, who owns it.
+    // Puts a screen into its slot, handing it the state's view; the one it replaces goes back to
+    // the caller, who owns it.
     CStageBase* SetStage(int32_t id, CStageBase* stage);
     bool IsStageShown(int32_t id) const override;
     bool IsStageActive(int32_t id) const override;
@@ -289,6 +290,8 @@ private:
     ExitHandler m_ExitHandler;
     std::string m_strEntryMessage;
     CGameEntry m_ContextEntry;
+    // The state also stands in its context as the view of the parts that live beside it.
+    CGameEntry m_ViewEntry;
 };
 
 // The one GUI state; null while none exists.

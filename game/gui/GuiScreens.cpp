@@ -64,6 +64,12 @@ int32_t StageOf(EItemScreen screen) {
     return screen >= 0 && screen < ITEMSCREEN_COUNT ? kStages[screen] : -1;
 }
 
+// The screen of a slot as its class; null without a GUI state or for another kind.
+template <class T>
+T* Screen(EStageId id) {
+    return GUIState() != nullptr ? GUIState()->GetStageAs<T>(id) : nullptr;
+}
+
 CGuiScreens g_Screens;
 CGuiShellObjects g_Shell;
 
@@ -84,14 +90,8 @@ void CGuiScreens::Call(const CScreenCall& call) {
         if (ScreenOverlay() != nullptr) ScreenOverlay()->OnScreenCall(call);
         return;
     }
-    if (MissionScreen_TakeScreenCall(call) || CMatchMode::TakeScreenCall(call)) return;
-    // The room is a screen of its own kind; the connection test's answer is its one call.
-    if (call.screen == SCREEN_ROOM && call.operation == SCREENOP_SetPeersReady) {
-        if (CStageRoom* room =
-                GUIState() != nullptr ? GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM) : nullptr)
-            room->SetPeersReady();
-        return;
-    }
+    if (MissionScreen_TakeScreenCall(call)) return;
+    CMatchMode::TakeScreenCall(call);
 }
 
 // ---- Room family ----
@@ -161,30 +161,23 @@ void CGuiScreens::SetChatBlock(uint32_t counter, int32_t frames) {
 }
 
 void CGuiScreens::OnChannelListReady() {
-    if (CStageLogon* logon =
-            GUIState() != nullptr ? GUIState()->GetStageAs<CStageLogon>(STAGE_LOGON) : nullptr)
-        logon->OnChannelListReady();
+    if (CStageLogon* logon = Screen<CStageLogon>(STAGE_LOGON)) logon->OnChannelListReady();
 }
 
 // ---- The lobby, the room list and the room ----
 
 namespace {
 
-template <class T>
-T* StageOfKind(EStageId id) {
-    return GUIState() != nullptr ? GUIState()->GetStageAs<T>(id) : nullptr;
-}
-
 CStageLobby* Lobby() {
-    return StageOfKind<CStageLobby>(STAGE_LOBBY);
+    return Screen<CStageLobby>(STAGE_LOBBY);
 }
 
 CStageRoomlist* Roomlist() {
-    return StageOfKind<CStageRoomlist>(STAGE_ROOMLIST);
+    return Screen<CStageRoomlist>(STAGE_ROOMLIST);
 }
 
 CStageRoom* Room() {
-    return StageOfKind<CStageRoom>(STAGE_ROOM);
+    return Screen<CStageRoom>(STAGE_ROOM);
 }
 
 std::u16string TextOf(const char16_t* text) {
@@ -293,6 +286,10 @@ void CGuiScreens::OnMSG_Room_KickOut(uint32_t number) {
     if (CStageRoom* room = Room()) room->OnMSG_Room_KickOut(int32_t(number));
 }
 
+void CGuiScreens::OnPeersReady() {
+    if (CStageRoom* room = Room()) room->SetPeersReady();
+}
+
 void CGuiScreens::OnAIJoin(const uint8_t* record) {
     if (CStageRoom* room = Room()) room->OnAIJoin(record);
 }
@@ -325,7 +322,7 @@ bool CGuiScreens::HasGuiState() {
 
 void CGuiScreens::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,
                                 uint32_t count, const uint8_t* records) {
-    CStageQuest* quest = GUIState() != nullptr ? GUIState()->GetStageAs<CStageQuest>(STAGE_QUEST) : nullptr;
+    CStageQuest* quest = Screen<CStageQuest>(STAGE_QUEST);
     if (quest != nullptr) quest->OnQuestRecord(charId, coins, freeQuests, doubleRewards, count, records);
 }
 
@@ -333,28 +330,19 @@ bool CGuiScreens::IsBackpackActive() {
     return GUIState() != nullptr && GUIState()->IsStageActive(STAGE_BACKPACK);
 }
 
-namespace {
-
-template <class T>
-T* Stage(EStageId id) {
-    return GUIState() != nullptr ? GUIState()->GetStageAs<T>(id) : nullptr;
-}
-
-}  // namespace
-
 bool CGuiScreens::IsMailboxWaitingForName() {
-    const CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX);
+    const CStageMailbox* mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
     return mailbox != nullptr && mailbox->IsWaitingForId();
 }
 
 int32_t CGuiScreens::GetMailNotifierCounter() {
-    const CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX);
+    const CStageMailbox* mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
     return mailbox != nullptr ? mailbox->GetNotifierCountdown() : 0;
 }
 
 uint32_t CGuiScreens::GetQuestId() {
     // The quest match plays the quest the quest screen held selected when it started it.
-    const CStageQuest* quest = Stage<CStageQuest>(STAGE_QUEST);
+    const CStageQuest* quest = Screen<CStageQuest>(STAGE_QUEST);
     return quest != nullptr && quest->GetSelectedQuest() > 0 ? uint32_t(quest->GetSelectedQuest()) : 0;
 }
 
@@ -364,23 +352,23 @@ bool CGuiScreens::CheckQuestMatchTiming() {
 }
 
 void CGuiScreens::StartMailNotifier() {
-    if (CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX)) mailbox->StartNotifier();
+    if (CStageMailbox* mailbox = Screen<CStageMailbox>(STAGE_MAILBOX)) mailbox->StartNotifier();
 }
 
 CPlayerListCalls* CGuiScreens::PlayerList() {
-    return Stage<CStagePlayerList>(STAGE_PLAYER_LIST);
+    return Screen<CStagePlayerList>(STAGE_PLAYER_LIST);
 }
 
 CFriendListCalls* CGuiScreens::FriendList() {
-    return Stage<CStageFriendList>(STAGE_FRIEND_LIST);
+    return Screen<CStageFriendList>(STAGE_FRIEND_LIST);
 }
 
 CClubCalls* CGuiScreens::Club() {
-    return Stage<CStageClub>(STAGE_CLUB);
+    return Screen<CStageClub>(STAGE_CLUB);
 }
 
 CMailboxCalls* CGuiScreens::Mailbox() {
-    return Stage<CStageMailbox>(STAGE_MAILBOX);
+    return Screen<CStageMailbox>(STAGE_MAILBOX);
 }
 
 // ---- The character screen ----
@@ -388,7 +376,7 @@ CMailboxCalls* CGuiScreens::Mailbox() {
 namespace {
 
 CStageCharacter* CharacterScreen() {
-    return GUIState() != nullptr ? GUIState()->GetStageAs<CStageCharacter>(STAGE_CHARACTER) : nullptr;
+    return Screen<CStageCharacter>(STAGE_CHARACTER);
 }
 
 }  // namespace
@@ -434,8 +422,7 @@ void CGuiScreens::OnDeleteCharacterError(int32_t code) {
 }
 
 void CGuiScreens::OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) {
-    if (auto* backpack =
-            GUIState() != nullptr ? GUIState()->GetStageAs<CStageBackpack>(STAGE_BACKPACK) : nullptr)
+    if (auto* backpack = Screen<CStageBackpack>(STAGE_BACKPACK))
         backpack->OnCharIdByName(name != nullptr ? name : u"", charId, result);
 }
 
@@ -492,7 +479,7 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
         case ITEMSCREEN_ROOM_CLOTH:
         case ITEMSCREEN_ROOM_SKILL:
         case ITEMSCREEN_ROOM_ITEM:
-            if (auto* picker = StageOfKind<CStageRoomPicker>(EStageId(StageOf(screen))))
+            if (auto* picker = Screen<CStageRoomPicker>(EStageId(StageOf(screen))))
                 picker->OnItemEvent(event);
             return;
         case ITEMSCREEN_ROOM: {
@@ -521,9 +508,7 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
 }
 
 void CGuiScreens::RefreshMoney() {
-    if (auto* shop =
-            GUIState() != nullptr ? GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP) : nullptr)
-        shop->RefreshMoney();
+    if (auto* shop = Screen<CStageCommonShop>(STAGE_COMMON_SHOP)) shop->RefreshMoney();
 }
 
 bool CGuiScreens::IsScreenActive(EItemScreen screen) {
@@ -591,8 +576,7 @@ void CGuiShellObjects::DestroyObjects() {
 }
 
 uint32_t CGuiShellObjects::GetClubEmblem(int32_t club) const {
-    const CStageClub* screen =
-        GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+    const CStageClub* screen = Screen<CStageClub>(STAGE_CLUB);
     return screen != nullptr ? screen->GetClubEmblem(club) : 0;
 }
 

@@ -5,8 +5,8 @@
 // load and scheduling, the shut-down). The game program installs both at start-up.
 //
 // Typed calls go to the GUI state, the chat panel and the chat limits. Calls named by the
-// operation table go to the login wait dialog, the screen overlay, the mission screen, the
-// match mode or the room's connection test; no other screen takes them.
+// operation table go to the login wait dialog, the screen overlay, the mission screen or the
+// match mode; no other screen takes them.
 
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
@@ -64,6 +64,7 @@ public:
     void OnUserLimitChanged(uint32_t room, uint32_t limit) override;
     void ProcessKickOut(uint32_t room) override;
     void OnMSG_Room_KickOut(uint32_t room) override;
+    void OnPeersReady() override;
     void OnAIJoin(const uint8_t* record) override;
     void OnAIUpdate(const uint8_t* record) override;
     void OnAILeft(uint32_t aiId) override;

@@ -40,7 +40,9 @@ const EStageId kStageCreationOrder[STAGE_COUNT] = {
     STAGE_ACHIEVEMENT, STAGE_CLUB,
 };
 
-CStageBase* NewStage(int32_t id) {
+namespace {
+
+CStageBase* MakeStage(int32_t id) {
     switch (id) {
         case STAGE_LOGON:
             return new CStageLogon;
@@ -105,4 +107,12 @@ CStageBase* NewStage(int32_t id) {
         default:
             return nullptr;
     }
+}
+
+}  // namespace
+
+CStageBase* NewStage(int32_t id, CGuiStateView& view) {
+    CStageBase* stage = MakeStage(id);
+    if (stage != nullptr) stage->SetView(view);
+    return stage;
 }

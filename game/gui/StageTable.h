@@ -8,9 +8,10 @@
 
 #include "gui/shared/StageInfo.h"
 
+class CGuiStateView;
 class CStageBase;
 
 // The order in which the GUI state makes the screens.
 extern const EStageId kStageCreationOrder[STAGE_COUNT];
-// A new screen of the id (null outside 0 to 29).
-CStageBase* NewStage(int32_t id);
+// A new screen of the id, handed the view of the GUI state that makes it (null outside 0 to 29).
+CStageBase* NewStage(int32_t id, CGuiStateView& view);

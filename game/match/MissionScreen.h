@@ -38,6 +38,9 @@ public:
     virtual void SkipCommand() = 0;
     // Leaves the missions (exit kind 1).
     virtual void LeaveMissions() = 0;
+    // The screens, when they come back, come back on the lobby's room list, whichever screen the
+    // missions were started from.
+    virtual void ReturnToRoomList() = 0;
     virtual void ResumeTalker() = 0;
     // The match input of the local player's keyboard and mouse.
     virtual void SetInputEnabled(bool enabled) = 0;

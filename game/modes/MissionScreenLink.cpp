@@ -5,6 +5,7 @@
 
 #include "api/ZuriRURIMain.h"
 #include "data/GameShellServices.h"
+#include "gui/GUIState.h"
 #include "gui/inmatch/StageMission.h"
 #include "loading/LoadingState.h"
 #include "modes/MissionMode.h"
@@ -47,6 +48,10 @@ void CMissionScreenLink::SkipCommand() {
 
 void CMissionScreenLink::LeaveMissions() {
     m_Mode.EndMatch(END_RESULT);
+}
+
+void CMissionScreenLink::ReturnToRoomList() {
+    if (CGUIState* state = GUIState()) state->SetPreviousMainStage(STAGE_ROOMLIST);
 }
 
 void CMissionScreenLink::ResumeTalker() {

@@ -32,6 +32,8 @@ public:
     bool ResumeMission() override;
     void SkipCommand() override;
     void LeaveMissions() override;
+    // Nothing without a GUI state.
+    void ReturnToRoomList() override;
     void ResumeTalker() override;
     void SetInputEnabled(bool enabled) override;
     int32_t GetProcessState() const override;

@@ -1,21 +1,9 @@
 #pragma once
 
-// The client's handlers that pass a message's values on unchanged to one screen, written once
-// as tables: X(handler, (parameters), (arguments), condition, screen, screen's handler), the
-// screen's handler an operation of ClientScreens.h's table.
-// Conditions: ALWAYS; GUI (the GUI is loaded); CHAT (the chat panel exists); GUI_STATE (the GUI
-// state exists). The screens come from the room family (ORVO_ROOM_PASS_THROUGH) or the social
-// family (ORVO_SOCIAL_PASS_THROUGH).
-
-#define ORVO_ROOM_PASS_THROUGH(X) X(OnPeersReady, (), (), ALWAYS, ROOM, SetPeersReady)
-
-// Every social handler now calls a typed operation (below); the pass-through table is empty.
-#define ORVO_SOCIAL_PASS_THROUGH(X)
-
 // The client's handlers that call one typed operation of the player list, the friend list, the
 // club screen or the mailbox: X(handler, (parameters), condition, screen, call), the screen the
-// accessor of CSocialScreens of that name gives (nothing is called without one). Conditions as
-// above.
+// accessor of CSocialScreens of that name gives (nothing is called without one). Conditions:
+// ALWAYS; GUI_STATE (the GUI state exists).
 #define ORVO_SOCIAL_TYPED(X)                                                                                 \
     X(OnGamePlayerPage,                                                                                      \
       (uint32_t group, uint32_t pageCount, uint32_t pageIndex, uint32_t count, const uint8_t* records),      \

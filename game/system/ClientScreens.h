@@ -5,12 +5,13 @@
 // tests record. Until the game installs them, the built-in ones report no GUI and ignore every
 // call.
 //
-// The GUI state, the chat panel, the chat limits and the screens built so far are called
-// through typed members, one per operation. The screens still to be built are told a message's
-// values unchanged: such a call names the screen and one of the screen's handlers from the
-// operation table below (a name missing from the table does not compile), with the values in
-// message order. Texts are copies (the screens keep them as data, never as a format; narrow ones
-// are decoded from UTF-8); records point at the message's data for the call only.
+// The GUI state, the chat panel, the chat limits and the screens are called through typed
+// members, one per operation. The parts outside the GUI that hear of a message (the login wait
+// dialog, the notice overlay, the running match mode) are told its values unchanged: such a call
+// names the part and one of its handlers from the operation table below (a name missing from the
+// table does not compile), with the values in message order. Texts are copies (kept as data,
+// never as a format; narrow ones are decoded from UTF-8); records point at the message's data for
+// the call only.
 
 #include <cstdint>
 #include <string>
@@ -58,47 +59,13 @@ struct CScreenValue {
 #define ORVO_SCREEN_OPERATIONS(X) \
     X(EndMatchKicked)             \
     X(EndMatchPlayerLeft)         \
-    X(OnAIInfo)                   \
-    X(OnAIJoin)                   \
-    X(OnAILeft)                   \
-    X(OnAIOperError)              \
-    X(OnAIUpdate)                 \
-    X(OnChannelInfoUpdate)        \
-    X(OnEventLobbyInfo)           \
-    X(OnEventRoomData)            \
-    X(OnEventRule)                \
     X(OnExpPointUpdate)           \
-    X(OnGamePlayerAfterJoinRoom)  \
-    X(OnGameRoomSelfJoinOK)       \
-    X(OnGetCharId)                \
-    X(OnJoinRule)                 \
-    X(OnLobbyEnterFailed)         \
-    X(OnLobbyEnterOK)             \
-    X(OnLobbyExitOK)              \
-    X(OnMSG_Room_DataInfo)        \
-    X(OnMSG_Room_JoinFailed)      \
-    X(OnMSG_Room_KickOut)         \
-    X(OnMail)                     \
-    X(OnMasterChanged)            \
     X(OnMissionRecord)            \
-    X(OnMissionResult)            \
     X(OnMissionResults)           \
-    X(OnPlayerLeft)               \
-    X(OnPlayerUpdate)             \
-    X(OnQuestRecord)              \
-    X(OnRoomDataUpdate)           \
-    X(OnRoomNameUpdate)           \
-    X(OnRoomPage)                 \
-    X(OnRoomPasswordUpdate)       \
-    X(OnRoomUserLimitUpdate)      \
-    X(OnSeatChanged)              \
-    X(OnStarRateUpdate)           \
     X(PostQueueInfo)              \
-    X(ProcessKickOut)             \
     X(PushNotice)                 \
     X(RequestNotice)              \
-    X(SendPendingRequest)         \
-    X(SetPeersReady)
+    X(SendPendingRequest)
 // clang-format on
 
 enum EScreenOperation : int32_t {
@@ -165,13 +132,6 @@ template <class... A>
 std::vector<CScreenValue> ScreenValues(A... a) {
     return {ScreenValue(a)...};
 }
-
-// The body of a handler that passes its arguments on to one operation of a screen while
-// `condition` holds; `tell` takes the screen, the operation and the values.
-#define ORVO_SCREEN_PASS_BODY(tell, condition, screen, operation, args)                \
-    {                                                                                  \
-        if (condition) tell(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
-    }
 
 inline CScreenCall ScreenCall(EClientScreen screen, EScreenOperation operation,
                               std::vector<CScreenValue> values) {
@@ -259,6 +219,8 @@ public:
     virtual void OnUserLimitChanged(uint32_t /*room*/, uint32_t /*limit*/) {}
     virtual void ProcessKickOut(uint32_t /*room*/) {}
     virtual void OnMSG_Room_KickOut(uint32_t /*room*/) {}
+    // The room's connection test: every peer answered.
+    virtual void OnPeersReady() {}
     // Computer players: records of 8 bytes (AI id, AI index, place).
     virtual void OnAIJoin(const uint8_t* /*record*/) {}
     virtual void OnAIUpdate(const uint8_t* /*record*/) {}

@@ -35,7 +35,6 @@
 #include "net/KOGClient.h"
 #include "net/KOGItemAccess.h"
 #include "state/GameContext.h"
-#include "system/ClientHandlerTables.h"
 #include "system/ClientScreens.h"
 #include "system/GameClientHandlers.h"
 #include "system/GameClientItems.h"
@@ -159,11 +158,6 @@ public:
     void ReportError(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
     void ObjectChanged(uint32_t) override {}
 
-    // Handlers that pass their values on to one screen.
-#define ORVO_DECLARE_PASS(name, params, args, condition, screen, operation) void name params override;
-    ORVO_ROOM_PASS_THROUGH(ORVO_DECLARE_PASS)
-#undef ORVO_DECLARE_PASS
-
     // Log-on, lobby, room, chat, notices, game masters and the peers of a room.
     void OnMSG_Login_OnlineTime(uint32_t seconds) override;
     void OnMSG_Login_OK() override;
@@ -206,6 +200,7 @@ public:
     void OnMSG_GM_ChatEnable(uint32_t charId, uint32_t scope) override;
     void OnMSG_GM_Kick() override;
     void OnMSG_GM_TempNotice(const char16_t* text, uint32_t length, uint32_t first, uint32_t second) override;
+    void OnPeersReady() override;
     void OnMSG_UdpLoginOK() override;
     void OnUdpLoginFailed() override;
     void OnMSG_Lobby_EnterOK() override;

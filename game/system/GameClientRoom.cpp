@@ -46,17 +46,6 @@ void CGameClient::TellRoom(EClientScreen screen, EScreenOperation operation,
     m_pRoomScreens->Call(ScreenCall(screen, operation, std::move(values)));
 }
 
-// ---- The pass-through table ----
-
-#define ORVO_ROOM_CONDITION_ALWAYS true
-#define ORVO_ROOM_CONDITION_GUI m_pRoomScreens->IsGuiLoaded()
-#define ORVO_ROOM_CONDITION_CHAT m_pRoomScreens->HasChatPanel()
-#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation)                            \
-    void CGameClient::name params ORVO_SCREEN_PASS_BODY(TellRoom, ORVO_ROOM_CONDITION_##condition, screen, \
-                                                        operation, args)
-ORVO_ROOM_PASS_THROUGH(ORVO_DEFINE_ROOM_PASS)
-#undef ORVO_DEFINE_ROOM_PASS
-
 // ---- Log-on ----
 
 void CGameClient::OnMSG_Login_OnlineTime(uint32_t seconds) {
@@ -407,6 +396,10 @@ void CGameClient::OnMSG_GM_TempNotice(const char16_t* text, uint32_t length, uin
 }
 
 // ---- Peers ----
+
+void CGameClient::OnPeersReady() {
+    m_pRoomScreens->OnPeersReady();
+}
 
 void CGameClient::OnMSG_UdpLoginOK() {
     m_UdpReady = true;

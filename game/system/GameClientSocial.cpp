@@ -16,12 +16,6 @@ void CClientSocialReceiver::TellSocial(EClientScreen screen, EScreenOperation op
 
 #define ORVO_SOCIAL_CONDITION_ALWAYS true
 #define ORVO_SOCIAL_CONDITION_GUI_STATE m_Client.m_pSocialScreens->HasGuiState()
-#define ORVO_DEFINE_SOCIAL_PASS(name, params, args, condition, screen, operation) \
-    void CClientSocialReceiver::name params ORVO_SCREEN_PASS_BODY(                \
-        TellSocial, ORVO_SOCIAL_CONDITION_##condition, screen, operation, args)
-ORVO_SOCIAL_PASS_THROUGH(ORVO_DEFINE_SOCIAL_PASS)
-#undef ORVO_DEFINE_SOCIAL_PASS
-
 #define ORVO_DEFINE_SOCIAL_TYPED(name, params, condition, screen, call)       \
     void CClientSocialReceiver::name params {                                 \
         if (!(ORVO_SOCIAL_CONDITION_##condition)) return;                     \

@@ -24,9 +24,6 @@ public:
     CClientSocialReceiver& operator=(const CClientSocialReceiver&) = delete;
 
     // Handlers that pass their values on to one screen, and those that call one typed operation.
-#define ORVO_DECLARE_PASS(name, params, args, condition, screen, operation) void name params override;
-    ORVO_SOCIAL_PASS_THROUGH(ORVO_DECLARE_PASS)
-#undef ORVO_DECLARE_PASS
 #define ORVO_DECLARE_TYPED(name, params, condition, screen, call) void name params override;
     ORVO_SOCIAL_TYPED(ORVO_DECLARE_TYPED)
 #undef ORVO_DECLARE_TYPED

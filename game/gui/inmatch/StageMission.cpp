@@ -10,7 +10,6 @@
 #include "data/MissionInfo.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GlobalGUI.h"
-#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/SocialWidgets.h"
@@ -489,7 +488,7 @@ void CMissionPanel::Leave() {
 // "To the lobby": the screens come back on the lobby's room list, whichever screen the missions
 // were started from.
 void CMissionPanel::LeaveForTheLobby() {
-    if (CGuiStateView* state = GuiView()) state->SetPreviousMainStage(STAGE_ROOMLIST);
+    if (m_pHost != nullptr) m_pHost->ReturnToRoomList();
     Leave();
 }
 

@@ -130,7 +130,7 @@ void CStageActionCoach::OnEnter(int argument) {
         argument, [this] { DeleteMovie(); }, [this] { ResetScreen(); },
         [this] {
             ReleaseIcons();
-            if (CGuiStateView* state = GuiView()) state->SetStageActive(STAGE_ACTION_COACH, false);
+            View().SetStageActive(STAGE_ACTION_COACH, false);
         });
 }
 
@@ -164,17 +164,17 @@ void CStageActionCoach::SetShown(bool shown, bool active) {
 void CStageActionCoach::Update() {
     if (m_bMovieRequested) {
         const int result = LoadMovie();
-        CGuiStateView* gui = GuiView();
+        CGuiStateView& gui = View();
         if (result == 0) {
-            if (gui != nullptr) gui->SetOverlayBits(CGuiStateView::kWaitAnswer);
+            gui.SetOverlayBits(CGuiStateView::kWaitAnswer);
         } else {
             m_bMovieRequested = false;
-            if (gui != nullptr) gui->EndWait();
+            gui.EndWait();
         }
     }
     const int state = GetEnterArgument();
     if (state == STAGEENTER_SHOWN || state == STAGEENTER_DIRECT) {
-        RenderView(GUIState_IsStageActive(STAGE_ACTION_COACH));
+        RenderView(View().IsStageActive(STAGE_ACTION_COACH));
         return;
     }
     RenderView(false);
@@ -187,9 +187,9 @@ int CStageActionCoach::LoadMovie() {
         return 0;
     }
     DeleteMovie();
-    if (m_nSelectedItem == -1 || GuiView() == nullptr) return -1;
+    if (m_nSelectedItem == -1) return -1;
     const std::string path = gui::Named("Resource/movie/%05d.mpeg", m_nSelectedItem);
-    m_pMovie.reset(GuiView()->CreateMovieNode(path.c_str()));
+    m_pMovie.reset(View().CreateMovieNode(path.c_str()));
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) return -1;
     if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie.get());
     m_pMovie->Identity();
@@ -210,8 +210,7 @@ bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
     ReleaseIcons();
     ShowScreen(false);
     OnEnter(STAGEENTER_LEAVING);
-    if (CGuiStateView* state = GuiView())
-        state->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_ACTION_COACH);
+    View().ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_ACTION_COACH);
     CloseToShopList(STAGE_ACTION_COACH);
     return true;
 }
@@ -555,7 +554,7 @@ bool CStageActionCoach::OnLearnConfirmed(const ORVOGUI::CEventArgs& args) {
     const CAccountChar* own = OwnChar();
     const CItemInfo* item = Item(m_nSelectedItem);
     if (!priced || m_bPurchasePending || client == nullptr || own == nullptr || item == nullptr) return true;
-    if (GuiView() != nullptr) GuiView()->SetShopKind(m_nShopNumber);
+    View().SetShopKind(m_nShopNumber);
     int32_t position = 100;
     if (item->Type >= 0 && item->Type < kBagTabCount) {
         const CBagSlotMap& bag = own->m_BagTabs[item->Type];
@@ -586,7 +585,7 @@ void CStageActionCoach::OnItemEvent(const CItemScreenEvent& event) {
 }
 
 void CStageActionCoach::ShowResult(int32_t textId) {
-    GUIState_ShowMessageText(textId);
+    View().ShowText(textId);
 }
 
 void CStageActionCoach::OnBuySuccess(int32_t paymentKind, int64_t newBalance) {

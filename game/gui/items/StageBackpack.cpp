@@ -122,7 +122,7 @@ void CStageBackpack::OnEnter(int argument) {
 }
 
 void CStageBackpack::OnCameraAnimaionOver(int flag) {
-    if (GuiView() == nullptr || ArriveFromList(flag) || LeftForList(flag, STAGE_BACKPACK)) return;
+    if (ArriveFromList(flag) || LeftForList(flag, STAGE_BACKPACK)) return;
     if (flag == 2 && m_pPreview != nullptr) m_pPreview->EnableRender(true);
 }
 

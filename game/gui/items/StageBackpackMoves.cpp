@@ -295,10 +295,9 @@ bool CStageBackpack::OnGiftItem(const ORVOGUI::CEventArgs&) {
     const CItemObject* object = ObjectAt(position);
     if (object == nullptr) return true;
     if (m_iCurTab == 1 && (IsInUse(*object) || IsOverdue(*object))) return true;
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return true;
-    state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
-    if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
+    CGuiStateView& state = View();
+    state.ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+    if (CMailboxView* mailbox = state.GetStageAs<CMailboxView>(STAGE_MAILBOX))
         mailbox->SetAttachment(object->GetObjectId(), kFirstBagKind + m_iCurTab);
     return true;
 }
@@ -441,10 +440,10 @@ void CStageBackpack::OnStackUpItemError() {
 void CStageBackpack::OnDropItemOK() {
     m_bReady = true;
     FullRefresh();
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
 }
 
 void CStageBackpack::OnDropItemError() {
     m_bReady = true;
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
 }

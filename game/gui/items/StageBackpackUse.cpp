@@ -140,15 +140,15 @@ bool CStageBackpack::OnMessageClose(const ORVOGUI::CEventArgs& args) {
 bool CStageBackpack::OnMessageYes(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     CGameClient* client = GAMECLIENT;
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     const bool use = m_iMessageKind == MESSAGE_STAR_CARD || m_iMessageKind == MESSAGE_MANNER_RESET ||
                      m_iMessageKind == MESSAGE_REPLACE_BONUS;
     if (use && client != nullptr) {
-        if (state != nullptr) state->SetOverlayBits(CGuiStateView::kWaitAnswer);
+        state.SetOverlayBits(CGuiStateView::kWaitAnswer);
         client->m_PendingRequests |= PENDING_USE;
         client->SendUseItem(m_iUseObject);
     } else if (m_iMessageKind == MESSAGE_DELETE_TICKET && client != nullptr && CanSend()) {
-        if (state != nullptr) state->SetOverlayBits(CGuiStateView::kWaitAnswer);
+        state.SetOverlayBits(CGuiStateView::kWaitAnswer);
         Pending(PENDING_DROP);
         client->SendDropItem(m_iUseObject);
     }
@@ -180,13 +180,13 @@ void CStageBackpack::UseSelected() {
     int32_t text = 0;
     if (!(this->*rule->second)(position, m_iUseItem, int32_t(m_iUseObject), true, text)) return;
     if (GAMECLIENT == nullptr) return;
-    GUIState_ShowWaiting(true);
+    View().ShowWaiting(true);
     GAMECLIENT->m_PendingRequests |= PENDING_USE;
     GAMECLIENT->SendUseItem(m_iUseObject);
 }
 
 void CStageBackpack::OnUseItemOK(uint32_t objectId) {
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
     const auto rule = m_UseHandlers.find(m_iUseItem);
     if (rule == m_UseHandlers.end()) return;
     int32_t text = 0;
@@ -196,7 +196,7 @@ void CStageBackpack::OnUseItemOK(uint32_t objectId) {
 }
 
 void CStageBackpack::OnUseItemToCharOK(uint32_t objectId) {
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
     const auto rule = m_UseHandlers.find(m_iUseItem);
     if (rule == m_UseHandlers.end()) return;
     int32_t text = 0;
@@ -204,7 +204,7 @@ void CStageBackpack::OnUseItemToCharOK(uint32_t objectId) {
 }
 
 void CStageBackpack::OnUseItemFailed() {
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
 }
 
 // ---- The use-on-player dialog ----
@@ -267,7 +267,7 @@ bool CStageBackpack::OnMessageConfirm(const ORVOGUI::CEventArgs& args) {
             if (id != 0 && IsOwnCharacter(id)) {
                 ShowText(1351);
             } else if (id != 0 && GAMECLIENT != nullptr) {
-                GUIState_ShowWaiting(true);
+                View().ShowWaiting(true);
                 GAMECLIENT->m_PendingRequests |= PENDING_USE_TO_CHAR;
                 GAMECLIENT->SendUseItemToChar(id, m_iUseObject);
             } else if (GAMECLIENT != nullptr) {
@@ -291,7 +291,7 @@ void CStageBackpack::OnCharIdByName(const std::u16string& name, uint32_t charact
     }
     m_NameIds.emplace(name, characterId);
     if (GAMECLIENT == nullptr) return;
-    GUIState_ShowWaiting(true);
+    View().ShowWaiting(true);
     GAMECLIENT->m_PendingRequests |= PENDING_USE_TO_CHAR;
     GAMECLIENT->SendUseItemToChar(characterId, m_iUseObject);
 }

@@ -142,8 +142,8 @@ const char* CStageCloth::GetLayoutFile() {
 
 void CStageCloth::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGuiStateView* state = GuiView();
-    CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
+    CGuiStateView& state = View();
+    CMenuView* menu = state.GetStageAs<CMenuView>(STAGE_MENU);
     switch (argument) {
         case STAGEENTER_ENTERING:
             SetUpModel();
@@ -176,9 +176,8 @@ void CStageCloth::OnEnter(int argument) {
 
 void CStageCloth::Leave() {
     ShowWidgetChildren(OrvoString("gui_cloth"), false);
-    if (CGuiStateView* state = GuiView()) {
-        state->CloseStage(STAGE_CLOTH);
-    }
+    CGuiStateView& state = View();
+    state.CloseStage(STAGE_CLOTH);
     m_bActive = false;
     m_pModel.reset();
     if (m_bDragging) ClearDrag();
@@ -199,7 +198,6 @@ void CStageCloth::ClearDrag() {
 }
 
 void CStageCloth::OnCameraAnimaionOver(int camera) {
-    CGuiStateView* state = GuiView();
     if (camera == 2) {
         if (m_pPreview != nullptr) {
             m_pPreview->EnableRender(true);
@@ -208,7 +206,7 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
         return;
     }
     if (ArrivedFromShopList(*this, camera, STAGEENTER_ENTERING, STAGEENTER_SHOWN)) return;
-    if (camera == 0 && state != nullptr && GetEnterArgument() == STAGEENTER_LEAVING) Leave();
+    if (camera == 0 && GetEnterArgument() == STAGEENTER_LEAVING) Leave();
 }
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
@@ -220,9 +218,8 @@ bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
 
 bool CStageCloth::OnGotoShop(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    CGuiStateView* state = GuiView();
-    if (CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr)
-        menu->ChangeStage(kShopCommand);
+    CGuiStateView& state = View();
+    if (CMenuView* menu = state.GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(kShopCommand);
     return true;
 }
 
@@ -308,7 +305,7 @@ void CStageCloth::SetUpLayout() {
 // ---- The model ----
 
 void CStageCloth::SetUpModel() {
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     if (m_pModel == nullptr) {
         uint32_t objects[kSlots] = {}, base[kSlots] = {};
         if (const CAccountChar* own = OwnChar()) EquipLists(*own, objects, base);
@@ -316,7 +313,7 @@ void CStageCloth::SetUpModel() {
         BuildModel();
         if (m_pModel != nullptr) PlaceAtNode(*m_pModel, GetScenePart(0), "player_shop_node");
     }
-    if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
+    state.PlayCameraAnimation(2, "camera_show", true);
     if (m_pPreview != nullptr) PlaceAtNode(*m_pPreview, GetScenePart(2), "show_node");
 }
 

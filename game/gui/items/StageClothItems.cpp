@@ -107,7 +107,7 @@ std::string CStageCloth::GradeMark(int32_t total) const {
 }
 
 void CStageCloth::Say(int32_t textId) const {
-    GUIState_ShowMessageText(textId);
+    View().ShowText(textId);
 }
 
 // ---- Requests ----
@@ -530,12 +530,11 @@ bool CStageCloth::OnGift(const ORVOGUI::CEventArgs& args) {
         Say(2723);
         return true;
     }
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return true;
+    CGuiStateView& state = View();
     const uint32_t objectId = object->GetObjectId();
     const int32_t tab = object->GetBagTab();
-    state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
-    if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
+    state.ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+    if (CMailboxView* mailbox = state.GetStageAs<CMailboxView>(STAGE_MAILBOX))
         mailbox->SetAttachment(objectId, tab);
     return true;
 }

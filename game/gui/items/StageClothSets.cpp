@@ -487,11 +487,10 @@ bool CClothSetsPanel::OnSetGetClose(const ORVOGUI::CEventArgs& args) {
 
 bool CClothSetsPanel::OnSetGift(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_Stage.m_nNewSet <= 0) return true;
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return true;
+    CGuiStateView& state = m_Stage.View();
     const uint32_t object = uint32_t(m_Stage.m_nNewSet);
-    state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
-    if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
+    state.ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+    if (CMailboxView* mailbox = state.GetStageAs<CMailboxView>(STAGE_MAILBOX))
         mailbox->SetAttachment(object, m_Stage.m_nNewSetTab);
     return true;
 }

@@ -134,8 +134,8 @@ void CStageCommonShop::Release() {
 
 void CStageCommonShop::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGuiStateView* state = GuiView();
-    CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
+    CGuiStateView& state = View();
+    CMenuView* menu = state.GetStageAs<CMenuView>(STAGE_MENU);
     switch (argument) {
         case STAGEENTER_ENTERING:
             m_bActive = false;
@@ -184,8 +184,8 @@ bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
 // ---- Page set-up ----
 
 void CStageCommonShop::SetupPage() {
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
+    CGuiStateView& state = View();
+    state.PlayCameraAnimation(2, "camera_show", true);
     if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(2), "show_shop_node");
     for (int n = 0; n < m_nSlotCount; ++n) {
@@ -282,7 +282,7 @@ bool CStageCommonShop::OnShoplistScrollbarPosChanged(const ORVOGUI::CEventArgs&)
 // ---- Per-frame refreshes ----
 
 void CStageCommonShop::Update() {
-    if (GuiView() == nullptr || !GuiView()->IsLoaded() || !m_bActive) return;
+    if (!View().IsLoaded() || !m_bActive) return;
     if (m_nCurrentTab != m_nShownTab || m_nRequestedRow != m_nShownRow || m_nListedSex != m_nAppliedSex ||
         m_bCellsRedraw || m_bInfoRedraw) {
         RefreshList();
@@ -374,7 +374,7 @@ bool CStageCommonShop::OnGiftItem(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
     const CItemInfo* item = Item(m_nSelectedItem);
     if (item == nullptr || !item->CanExchange) {
-        GUIState_ShowMessageText(2728);
+        View().ShowText(2728);
         return true;
     }
     int32_t text = 0;
@@ -487,9 +487,8 @@ bool CStageCommonShop::OnMessageClose(const ORVOGUI::CEventArgs& args) {
 bool CStageCommonShop::OnCharge(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     m_bBuyAllResultMessage = false;
-    CGuiStateView* state = GuiView();
-    if (CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr)
-        menu->ChangeStage(kChargeCommand);
+    CGuiStateView& state = View();
+    if (CMenuView* menu = state.GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(kChargeCommand);
     return true;
 }
 

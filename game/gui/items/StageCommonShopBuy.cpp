@@ -123,7 +123,7 @@ void CShopBuyPanel::BuySelected() {
                                               : CShopPrice{};
     m_Stage.m_LineShopIds[0] = entry != nullptr ? entry->shopId : 0;
     m_Stage.m_bPurchasing = true;
-    if (GuiView() != nullptr) GuiView()->SetOverlayBits(kGuiWaitGeneral);
+    m_Stage.View().SetOverlayBits(kGuiWaitGeneral);
     for (uint32_t& slot : m_Stage.m_TryOn)
         if (slot == item) slot = 0;
     m_Stage.BuildTryOnModel();
@@ -150,7 +150,7 @@ void CShopBuyPanel::BuyAll() {
     // With nothing to send no answer would ever end the chain.
     if (!any) return;
     m_Stage.m_bPurchasing = true;
-    if (GuiView() != nullptr) GuiView()->SetOverlayBits(kGuiWaitGeneral);
+    m_Stage.View().SetOverlayBits(kGuiWaitGeneral);
     SendNextLine();
     m_Stage.ResetTryOnHalf();
 }
@@ -160,7 +160,7 @@ bool CShopBuyPanel::SendNextLine() {
         if (!Pending(m_Stage.m_BuyAll[i])) continue;
         const uint32_t item = m_Stage.m_BuyAll[i] & CStageCommonShop::kLineItem;
         const CShopPrice& price = m_Stage.m_LinePrices[i];
-        if (CGuiStateView* state = GuiView()) state->SetShopKind(MENU_SHOP_CLOTHES + m_Stage.m_nPageKind);
+        m_Stage.View().SetShopKind(MENU_SHOP_CLOTHES + m_Stage.m_nPageKind);
         if (GAMECLIENT != nullptr) {
             GAMECLIENT->m_PendingRequests |= PENDING_BUY;
             GAMECLIENT->SendBuyItem(uint32_t(m_Stage.m_LineShopIds[i]), item,
@@ -245,8 +245,8 @@ void CStageCommonShop::OnBuyItemError(uint32_t item, int32_t error) {
 
 void CShopBuyPanel::EndChain(const CItemObject* bought, bool success, bool told) {
     m_Stage.m_bPurchasing = false;
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) state->EndWait();
+    CGuiStateView& state = m_Stage.View();
+    state.EndWait();
     CAccountChar* own = OwnChar();
     if (success && own != nullptr && SYSTEMINFO != nullptr) {
         SYSTEMINFO->m_Account.SetBalance(m_Stage.m_Money[2]);
@@ -267,9 +267,9 @@ void CShopBuyPanel::EndChain(const CItemObject* bought, bool success, bool told)
         return;
     }
     if (m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT) {
-        if (state == nullptr || bought == nullptr) return;
-        state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
-        if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
+        if (bought == nullptr) return;
+        state.ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+        if (CMailboxView* mailbox = state.GetStageAs<CMailboxView>(STAGE_MAILBOX))
             mailbox->SetAttachment(bought->GetObjectId(), bought->GetBagTab());
         return;
     }

@@ -174,10 +174,10 @@ void CStageCommonShop::ReleaseIcons() {
 // ---- Opening ----
 
 void CStageCommonShop::Open() {
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     RefreshMoney();
-    if (state == nullptr || state->PreviousMainStage() != STAGE_COMMON_SHOP) RefreshListPrices();
-    const int32_t shopKind = state != nullptr ? state->ShopKind() : int32_t(MENU_SHOP_CLOTHES);
+    if (state.PreviousMainStage() != STAGE_COMMON_SHOP) RefreshListPrices();
+    const int32_t shopKind = state.ShopKind();
     m_nPageKind = shopKind == MENU_SHOP_EXTRAS ? 1 : shopKind == MENU_SHOP_MOVES ? 2 : 0;
     m_nTryOnHalf = m_nPageKind == 2 ? 0 : 1;
     if (const CAccountChar* own = OwnChar()) {
@@ -224,7 +224,7 @@ bool CStageCommonShop::OnTabChanged(const ORVOGUI::CEventArgs& args) {
     const int32_t tab = int32_t(DataOf(args) & 0xFFFF);
     const int32_t edition = stagekit::Edition();
     if ((edition == 3 || edition == 4) && (tab == 5 || tab == 12)) {
-        GUIState_ShowMessageText(1101);
+        View().ShowText(1101);
         return true;
     }
     SetTabState(tab);

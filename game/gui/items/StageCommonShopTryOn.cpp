@@ -90,10 +90,8 @@ void CShopTryOnPanel::BuildShopCharacter() {
             ORVO_Print("Player Sex Error.\n");
     }
     // Re-entered from itself, the shop keeps what is tried on and the character built for it.
-    CGuiStateView* state = GuiView();
-    if (state != nullptr && state->PreviousMainStage() == STAGE_COMMON_SHOP &&
-        m_Stage.m_pTryOnModel != nullptr)
-        return;
+    CGuiStateView& state = m_Stage.View();
+    if (state.PreviousMainStage() == STAGE_COMMON_SHOP && m_Stage.m_pTryOnModel != nullptr) return;
     for (uint32_t& slot : m_Stage.m_TryOn) slot = 0;
     const int own = m_Stage.m_nCharacterSex & 1;
     WornItems(m_Stage.m_DefaultParts[own]);

@@ -58,8 +58,8 @@ void CStageItemGrid::RequestBalance() {
 }
 
 CMenuView* CStageItemGrid::MenuStage() const {
-    CGuiStateView* state = GuiView();
-    return state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
+    CGuiStateView& state = View();
+    return state.GetStageAs<CMenuView>(STAGE_MENU);
 }
 
 void CStageItemGrid::ShowScreen(bool shown) {
@@ -67,9 +67,8 @@ void CStageItemGrid::ShowScreen(bool shown) {
 }
 
 void CStageItemGrid::CloseToShopList(int32_t stage) {
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return;
-    state->SetStageActive(stage, false);
+    CGuiStateView& state = View();
+    state.SetStageActive(stage, false);
     FlyToShopList();
 }
 
@@ -82,7 +81,7 @@ bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
 }
 
 void CStageItemGrid::ShowPreviewStand(int part, const char* node) {
-    if (CGuiStateView* state = GuiView()) state->PlayCameraAnimation(2, "camera_show", true);
+    View().PlayCameraAnimation(2, "camera_show", true);
     if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(part), node);
 }
@@ -92,7 +91,7 @@ bool CStageItemGrid::IsEscapeWhileOpen(const ORVO_UEvent* event) const {
 }
 
 void CStageItemGrid::OpenOptions() {
-    if (CGuiStateView* state = GuiView()) state->OpenOptions();
+    View().OpenOptions();
 }
 
 bool CStageItemGrid::EnterOpening(int argument, const std::function<void()>& built,
@@ -125,12 +124,12 @@ void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, const std::fu
         open();
     };
     if (EnterOpening(argument, built, shown)) return;
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     CMenuView* menu = MenuStage();
     switch (argument) {
         case STAGEENTER_HIDDEN:
             ShowScreen(false);
-            if (state != nullptr) state->SetStageActive(stage, false);
+            state.SetStageActive(stage, false);
             if (preview != nullptr) preview->Clear();
             return;
         default:
@@ -163,7 +162,7 @@ void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& 
 
 void CStageItemGrid::BackToList(int32_t stage, int32_t listArgument) {
     ShowScreen(false);
-    if (CGuiStateView* state = GuiView()) state->ChangeStage(STAGE_ROOMLIST, listArgument);
+    View().ChangeStage(STAGE_ROOMLIST, listArgument);
     CloseToShopList(stage);
     if (m_pPreview != nullptr) m_pPreview->Clear();
 }

@@ -504,7 +504,7 @@ bool CStageItemStore::OnGiftItem(const ORVOGUI::CEventArgs& args) {
     const CItemInfo* info = item != -1 ? Item(item) : nullptr;
     if (info == nullptr) return true;
     if (!info->CanExchange) {
-        GUIState_ShowMessageText(2728);
+        View().ShowText(2728);
         return false;
     }
     if (m_PriceOptions.empty()) return true;
@@ -527,8 +527,8 @@ bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
     if (m_bPurchasePending || client == nullptr || own == nullptr || item == nullptr) return true;
     int32_t kind = kNoPrice;
     if (GetPriceText(itemId, kind).Length() == 0) return true;
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) state->SetShopKind(m_nShopId);
+    CGuiStateView& state = View();
+    state.SetShopKind(m_nShopId);
     int32_t position = 100;
     if (item->Type >= 0 && item->Type < kBagTabCount) {
         const CBagSlotMap& bag = own->m_BagTabs[item->Type];
@@ -538,7 +538,7 @@ bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
     client->m_PendingRequests |= PENDING_BUY;
     client->SendBuyItem(uint32_t(m_nShopId), uint32_t(itemId), uint16_t(position), uint8_t(kind),
                         uint16_t(duration));
-    if (state != nullptr) state->SetOverlayBits(CGuiStateView::kWaitAnswer);
+    state.SetOverlayBits(CGuiStateView::kWaitAnswer);
     m_bPurchasePending = true;
     return true;
 }
@@ -549,7 +549,7 @@ bool CStageItemStore::OnMessageClose(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnMessageGift(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) GUIState_ShowMessageText(1101);
+    if (gui::MouseButton(args) == 0) View().ShowText(1101);
     return true;
 }
 
@@ -570,32 +570,30 @@ void CStageItemStore::OnGameBuyItemOK(int32_t paymentKind, int64_t newBalance, u
                                       int32_t bagTab) {
     m_bPurchasePending = false;
     ApplyBalance(paymentKind, newBalance);
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     if (m_bGift) {
         m_bGift = false;
-        if (state != nullptr) {
-            state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
-            if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
-                mailbox->SetAttachment(objectId, bagTab);
-        }
+        state.ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+        if (CMailboxView* mailbox = state.GetStageAs<CMailboxView>(STAGE_MAILBOX))
+            mailbox->SetAttachment(objectId, bagTab);
     } else {
         ShowMessageBox(GuiText(1300), BUTTON_OK);
     }
-    if (state != nullptr) state->EndWait();
+    state.EndWait();
     RequestBalance();
 }
 
 void CStageItemStore::OnGameBuyItemError(int32_t, int32_t errorId) {
     m_bPurchasePending = false;
     m_bGift = false;
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     if (errorId == 1) {
         const int32_t kind = m_nLastPaymentKind;
         const int32_t text = kind == 0 ? 1315 : kind == 1 ? 1307 : kind == 2 ? 1301 : 0;
         ShowMessageBox(text != 0 ? GuiText(text) : u"", BUTTON_OK);
-    } else if (errorId >= 0 && errorId < kErrorTexts && state != nullptr) {
-        state->ShowMessage(GuiText(1316 + errorId), gui::MessageFont());
+    } else if (errorId >= 0 && errorId < kErrorTexts) {
+        state.ShowMessage(GuiText(1316 + errorId), gui::MessageFont());
     }
-    if (state != nullptr) state->EndWait();
+    state.EndWait();
     RequestBalance();
 }

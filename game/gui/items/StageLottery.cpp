@@ -126,7 +126,7 @@ bool CStageLottery::OnMouseLeaveCharacter(const ORVOGUI::CEventArgs&) {
 // ---- Opening ----
 
 void CStageLottery::Open() {
-    if (CGuiStateView* state = GuiView()) state->SetShopKind(kShopKind);
+    View().SetShopKind(kShopKind);
     m_nBallPhase = BALL_IDLE;
     m_nPage = 0;
     m_nDrawState = DRAW_IDLE;
@@ -192,7 +192,7 @@ void CStageLottery::SetupPanels() {
     // A draw that would be paid with nothing is not offered.
     gui::Enable("lottery_rotate", m_nDrawValue != 0);
     // The menu's alternative look (edition 4) has pictures of its own.
-    const CMenuView* menu = GuiView() != nullptr ? GuiView()->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
+    const CMenuView* menu = View().GetStageAs<CMenuView>(STAGE_MENU);
     const bool alternative = menu != nullptr && menu->IsKqEdition();
     gui::SetImage("lottery_kuang_lottery_temp", alternative ? "set:kuang_temp_02 image:kuang_lottery_temp"
                                                             : "set:star_temp image:kuang_pr_temp");
@@ -251,7 +251,7 @@ bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
     while (position < INT16_MAX && bag.count(int16_t(position)) != 0) ++position;
     client->m_PendingRequests |= PENDING_BUY;
     client->SendBuyItem(uint32_t(kShopKind), 0, uint16_t(position), 0, m_nDrawValue);
-    if (CGuiStateView* state = GuiView()) state->SetOverlayBits(CGuiStateView::kWaitAnswer);
+    View().SetOverlayBits(CGuiStateView::kWaitAnswer);
     m_bInFlight = true;
     m_nArrow = -1;
     m_nFrames = 0;
@@ -260,7 +260,7 @@ bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
 
 bool CStageLottery::OnTakePR(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
-    GUIState_ShowMessageText(702);
+    View().ShowText(702);
     if (!IsTwoZeroFiveTwo()) {
         m_bFinished = true;
         return true;
@@ -353,7 +353,7 @@ void CStageLottery::BlinkArrows() {
 
 void CStageLottery::Update() {
     ++m_nFrames;
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     switch (m_nDrawState) {
         case DRAW_ROLLING:
             StepBall();
@@ -374,11 +374,11 @@ void CStageLottery::Update() {
         case DRAW_TAKING:
             if (IsTwoZeroFiveTwo())
                 StepBall();
-            else if (state != nullptr)
-                state->EndWait();
+            else
+                state.EndWait();
             break;
         default:
-            if (state != nullptr) state->EndWait();
+            state.EndWait();
             break;
     }
     if (!m_bFinished) return;
@@ -494,5 +494,5 @@ void CStageLottery::ClearPrize() {
     m_BonusIndex[0] = 0;
     m_BonusPlus[0] = 0;
     if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
-    if (m_nDrawState == DRAW_FAILED) GUIState_ShowMessageText(604);
+    if (m_nDrawState == DRAW_FAILED) View().ShowText(604);
 }

@@ -38,20 +38,20 @@ bool IsAnimationStopped(const OrvoNode* node, const char* animation) {
     return controller == nullptr || controller->IsStop();
 }
 
-OrvoNode* GuiCameraNode() {
-    CGuiStateView* state = GuiView();
-    return stagekit::CameraNode(state != nullptr ? state->GetSceneModel() : nullptr, 0);
+OrvoNode* GuiCameraNode(CGuiStateView& view) {
+    CGuiStateView& state = view;
+    return stagekit::CameraNode(state.GetSceneModel(), 0);
 }
 
-bool SaveGuiCamera(OrvoMat4& out) {
-    OrvoNode* node = GuiCameraNode();
+bool SaveGuiCamera(CGuiStateView& view, OrvoMat4& out) {
+    OrvoNode* node = GuiCameraNode(view);
     if (node == nullptr) return false;
     node->GetMatrix(out);
     return true;
 }
 
-void RestoreGuiCamera(const OrvoMat4& matrix) {
-    if (OrvoNode* node = GuiCameraNode()) node->SetMatrix(matrix);
+void RestoreGuiCamera(CGuiStateView& view, const OrvoMat4& matrix) {
+    if (OrvoNode* node = GuiCameraNode(view)) node->SetMatrix(matrix);
 }
 
 void LoadGroup(const char* group, const char* const* folders, int count) {

@@ -7,6 +7,7 @@
 
 #include "Math/OrvoMat4.h"
 
+class CGuiStateView;
 class CStageBase;
 class OrvoNode;
 
@@ -21,9 +22,9 @@ bool IsNodeShown(const OrvoNode* node);
 bool IsAnimationStopped(const OrvoNode* node, const char* animation);
 
 // The GUI state's scene node "camera0_node" (null without one) and its matrix.
-OrvoNode* GuiCameraNode();
-bool SaveGuiCamera(OrvoMat4& out);
-void RestoreGuiCamera(const OrvoMat4& matrix);
+OrvoNode* GuiCameraNode(CGuiStateView& view);
+bool SaveGuiCamera(CGuiStateView& view, OrvoMat4& out);
+void RestoreGuiCamera(CGuiStateView& view, const OrvoMat4& matrix);
 
 // A resource group made anew over a folder and its subfolders and loaded; and removed.
 void LoadGroup(const char* group, const char* const* folders, int count);

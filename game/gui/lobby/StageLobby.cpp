@@ -60,10 +60,6 @@ const CTabImages kTabImages[CStageLobby::kTabs] = {
 const char* const kScrolledBoxes[] = {"gui_lobby_event_info", "gui_lobby_event_rule",
                                       "gui_lobby_kq_saybg_text"};
 
-bool IsLoaded() {
-    return GUIState_IsLoaded();
-}
-
 const CAccountChar* OwnCharacter() {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
 }
@@ -293,7 +289,7 @@ bool CStageLobby::LevelInBand(int32_t type) const {
 }
 
 void CStageLobby::RefreshList() {
-    if (!IsLoaded()) return;
+    if (!View().IsLoaded()) return;
     const bool kq = IsKqLook();
     ShowWidgetByName(OrvoString("gui_lobby_event"), m_nCurrentType == int32_t(kEventType));
     const auto& list = CurrentList();
@@ -469,9 +465,7 @@ bool CStageLobby::OnType(const ORVOGUI::CEventArgs& args) {
 bool CStageLobby::OnCancel(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     m_nSelected = -1;
-    if (GuiView() != nullptr) {
-        GuiView()->CloseStage(STAGE_LOBBY);
-    }
+    View().CloseStage(STAGE_LOBBY);
     return true;
 }
 
@@ -526,7 +520,7 @@ void CStageLobby::OnChannelInfo(const KOGGameChannelInfo* info) {
             }
         }
     }
-    if (IsLoaded() && GuiView()->IsStageActive(STAGE_LOBBY)) {
+    if (View().IsLoaded() && View().IsStageActive(STAGE_LOBBY)) {
         // Lists the screen opened without (the log-on's never came) give it the lobby it would
         // have chosen.
         if (m_nSelected == -1 && !IsBusy()) SelectOwnLobby();
@@ -544,30 +538,27 @@ void CStageLobby::OnEnterLobbyOK() {
     const auto found = list.find(uint32_t(m_nSelected));
     Lobby_Current() = found != list.end() ? found->second : CLobbyChannelRow();
     WriteAccountWords(Lobby_Current());
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) {
-        state->SetInviteSerial(-1);
-        ORVO_Print("---SetInviteSerial%d", state->InviteSerial());
-    }
+    CGuiStateView& state = View();
+    state.SetInviteSerial(-1);
+    ORVO_Print("---SetInviteSerial%d", state.InviteSerial());
     gui::Enable("gui_lobby_join", true);
     gui::Enable("gui_lobby_cancel", true);
-    if (state == nullptr) return;
     if (Lobby_Current().type != kEventType) {
-        state->SetStageActive(STAGE_MENU, true);
-        state->ChangeStage(STAGE_MENU, STAGEENTER_ENTERING);
+        state.SetStageActive(STAGE_MENU, true);
+        state.ChangeStage(STAGE_MENU, STAGEENTER_ENTERING);
     }
-    state->ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_BEHIND_LOBBY);
-    state->SetStageActive(STAGE_LOBBY, false);
-    state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
+    state.ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_BEHIND_LOBBY);
+    state.SetStageActive(STAGE_LOBBY, false);
+    state.ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : 0;
-    state->PlayCameraAnimation(0, gui::Named("camera_player%d_list", slot).c_str(), true);
-    state->PlayCameraAnimation(1, "camera_star", true);
+    state.PlayCameraAnimation(0, gui::Named("camera_player%d_list", slot).c_str(), true);
+    state.PlayCameraAnimation(1, "camera_star", true);
     if (CChatPanel* chat = GlobalChat()) {
         chat->ClearOutputs();
         chat->m_nPartners = 0;
         for (std::u16string& partner : chat->m_Partners) partner.clear();
     }
-    state->DetachPreview(m_p2DView);
+    state.DetachPreview(m_p2DView);
 }
 
 void CStageLobby::OnEnterLobbyFailed(uint32_t reason) {
@@ -595,21 +586,20 @@ void CStageLobby::OnEnterLobbyFailed(uint32_t reason) {
 
 void CStageLobby::OnExitLobbyOK() {
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetChannelInfo();
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return;
-    if (state->ReturnToCharacterSelection()) {
-        for (int id = 0; id < STAGE_COUNT; ++id) state->SetStageActive(id, false);
-        state->ClearOverlayBits(kMenuPartBits);
-        state->ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_BACK_TO_SLOTS);
-        state->SetReturnToCharacterSelection(false);
+    CGuiStateView& state = View();
+    if (state.ReturnToCharacterSelection()) {
+        for (int id = 0; id < STAGE_COUNT; ++id) state.SetStageActive(id, false);
+        state.ClearOverlayBits(kMenuPartBits);
+        state.ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_BACK_TO_SLOTS);
+        state.SetReturnToCharacterSelection(false);
         EnableGlobalChat(false);
         return;
     }
-    state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_LOBBY_LEFT);
-    state->SetStageActive(STAGE_MENU, false);
-    state->ClearOverlayBits(kMenuPartBits);
-    state->ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_TO_LOBBY);
-    state->ApplyStageVisibility();
+    state.ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_LOBBY_LEFT);
+    state.SetStageActive(STAGE_MENU, false);
+    state.ClearOverlayBits(kMenuPartBits);
+    state.ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_TO_LOBBY);
+    state.ApplyStageVisibility();
 }
 
 void CStageLobby::OnStarRateUpdate(uint32_t lobbyId, float rate) {

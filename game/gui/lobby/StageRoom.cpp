@@ -197,11 +197,9 @@ void CStageRoom::OnEnter(int argument) {
     EnableGlobalChat(false);
     ORVO_Print("CStageRoom:SetState %d", argument);
     CStageBase::OnEnter(argument);
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) {
-        state->ClearOverlayBits(kEnterClearedBits);
-        state->SetOverlayBits(kEnterSetBit);
-    }
+    CGuiStateView& state = View();
+    state.ClearOverlayBits(kEnterClearedBits);
+    state.SetOverlayBits(kEnterSetBit);
     m_pPickingPanel->ShowCardButtons(false);
     m_pRolesPanel->ShowCoopHint(-1, false);
     m_nCoopHintShowFrames = 0;
@@ -243,7 +241,7 @@ void CStageRoom::OnEnter(int argument) {
         gui::Show("gui_room_pi", false);
         gui::Show("gui_room_gi", false);
         m_nInfoPanelOpen = 0;
-        if (state != nullptr) state->SetOverlayBits(kArrivedBit);
+        state.SetOverlayBits(kArrivedBit);
         m_pRolesPanel->ShowCreateCoopTip(-1, false);
         m_pRolesPanel->RefreshRoleTip();
     }
@@ -254,17 +252,15 @@ void CStageRoom::OnEnter(int argument) {
 void CStageRoom::OnCameraAnimaionOver(int camera) {
     if (camera != 0) return;
     ORVO_Print("---CStageRoom:OnCameraAnimaionOver %d\n", m_nEnterArg);
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     if (m_nEnterArg == STATE_ENTERING) {
         EnableAutoReady(true);
         m_nAutoReadyCountdown = kAutoReadyFrames;
         if (Lobby_IsEventLobby()) AddSystemLine(Lobby_EventAccount().text);
-        if (state != nullptr) {
-            state->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_ROOM_LEFT);
-            state->SetStageActive(STAGE_ROOMLIST, false);
-            state->ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
-            state->ApplyStageVisibility();
-        }
+        state.ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_ROOM_LEFT);
+        state.SetStageActive(STAGE_ROOMLIST, false);
+        state.ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
+        state.ApplyStageVisibility();
         if (IsCoopMode())
             m_pRolesPanel->ShowCoopHint(m_RoomInfo.mode == 18 ? 2 : 1, true);
         else
@@ -571,10 +567,10 @@ bool CStageRoom::OnPasswordBox(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoom::OnAddFriend(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const uintptr_t seat = gui::EventUserData(args);
     if (seat >= uintptr_t(kSeats) || !m_Seats[seat].occupied) return true;
-    if (CFriendListView* friends = GuiView()->GetStageAs<CFriendListView>(STAGE_FRIEND_LIST))
+    if (CFriendListView* friends = View().GetStageAs<CFriendListView>(STAGE_FRIEND_LIST))
         friends->AddFriend(uint32_t(m_Seats[seat].avatar.CharacterId()), 0);
     return true;
 }
@@ -583,7 +579,7 @@ bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     SendCancelReady();
     EnableAutoReady(false);
-    GUIState_ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_ROOM);
+    View().ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_ROOM);
     return true;
 }
 
@@ -700,7 +696,7 @@ int CStageRoom::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageRoom::OnGameStart() {
     if (SYSTEMINFO == nullptr || SYSTEMINFO->m_ModeType != MODE_NORMAL) return;
-    lobbyscene::SaveGuiCamera(m_CameraMatrix);
+    lobbyscene::SaveGuiCamera(View(), m_CameraMatrix);
     EnableAutoReady(false);
 }
 

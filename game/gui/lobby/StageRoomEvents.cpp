@@ -49,10 +49,6 @@ const COverlay kRoomOverlays[] = {{0x20, STAGE_STATUS},       {0x100, STAGE_ROOM
                                   {0x2000, STAGE_PLAYER_LIST}};
 constexpr uint32_t kArrivedBit = 0x2000000;
 
-bool IsLoaded() {
-    return GUIState_IsLoaded();
-}
-
 int32_t OwnCharacterId() {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : -1;
 }
@@ -161,7 +157,7 @@ void CStageRoom::OnSeatChanged(int32_t seat) {
     }
     RecountPlayers();
     m_pSeatsPanel->RefreshSeats(seat);
-    if (IsLoaded()) m_pInfoPanel->RefreshInfoPanelMode(false);
+    if (View().IsLoaded()) m_pInfoPanel->RefreshInfoPanelMode(false);
 }
 
 void CStageRoom::OnPlayerUpdated(int32_t slot) {
@@ -193,7 +189,7 @@ void CStageRoom::OnCaptainChanged(int32_t slot) {
         AddSystemLine(GuiText_Format(GuiText(2167), {avatar.Name()}));
     }
     m_pInfoPanel->RefreshPlayerNumCombo();
-    if (IsLoaded()) gui::Enable("gui_room_main_changestars", IsOwnCaptain());
+    if (View().IsLoaded()) gui::Enable("gui_room_main_changestars", IsOwnCaptain());
 }
 
 void CStageRoom::OnPlayerLeftSlot(int32_t slot) {
@@ -286,7 +282,7 @@ void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const ui
     const int16_t mapId = int16_t(Block_ReadU16(data, 0));
     const uint16_t mode = Block_ReadU16(data, 2);
     if (mapId == m_RoomInfo.mapId && mode == m_RoomInfo.mode) return;
-    const bool loaded = IsLoaded();
+    const bool loaded = View().IsLoaded();
     if (mapId != m_RoomInfo.mapId && loaded) {
         if (m_nMapChangeState == 0) {
             m_bAutoReadyBefore = m_bAutoReady;
@@ -311,9 +307,9 @@ void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const ui
 
 void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     m_ExitRequest.End();
-    CGuiStateView* state = GuiView();
-    const int step = state != nullptr ? state->GetStep() : -1;
-    if (!IsLoaded() || step == ORVO_STATE_RS_SHUT || step == ORVO_STATE_RS_EXIT) {
+    CGuiStateView& state = View();
+    const int step = state.GetStep();
+    if (!View().IsLoaded() || step == ORVO_STATE_RS_SHUT || step == ORVO_STATE_RS_EXIT) {
         ORVO_Print("CStageRoom::OnMSG_Room_KickOut\n");
         m_nKickPending = 1;
         m_nKickRoomNumber = roomNumber;
@@ -331,19 +327,19 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     ShowWidgetChildren(OrvoString("gui_room"), false);
     EnableGlobalChat(false);
     for (const COverlay& overlay : kRoomOverlays)
-        if ((state->OverlayMask() & overlay.bit) != 0) {
+        if ((state.OverlayMask() & overlay.bit) != 0) {
             if (overlay.stage == STAGE_MAILBOX)
-                state->CloseMailbox();
+                state.CloseMailbox();
             else
-                state->SetStageActive(overlay.stage, false);
+                state.SetStageActive(overlay.stage, false);
         }
-    state->ApplyStageVisibility();
+    state.ApplyStageVisibility();
     ClearRoomInfo(m_RoomInfo);
-    state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_KICKED);
+    state.ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_KICKED);
     OnEnter(STAGEENTER_LEAVING);
     if (Lobby_IsEventLobby()) gui::Show("gui_room_event", true);
-    state->PlayCameraAnimation(0, "camera_list_room", false);
-    state->ClearOverlayBits(kArrivedBit);
+    state.PlayCameraAnimation(0, "camera_list_room", false);
+    state.ClearOverlayBits(kArrivedBit);
     EnableAutoReady(false);
 }
 
@@ -423,10 +419,9 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
         GAMECLIENT->m_PlayerLeftInMatch = false;
         GAMECLIENT->m_LeftSlot = -1;
     }
-    if (CGuiStateView* state = GuiView()) {
-        state->NotifyGameStart();
-        state->NextStep();
-    }
+    CGuiStateView& state = View();
+    state.NotifyGameStart();
+    state.NextStep();
     m_bInMatch = true;
     if (GAMECLIENT != nullptr && GAMECLIENT->FrameSync() != nullptr)
         GAMECLIENT->FrameSync()->Prepare(uint16_t(setup.humans), setup.userIds);
@@ -435,7 +430,7 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
 
 void CStageRoom::OnShut() {
     if (m_bPeerCheckFailed || m_nKickPending != 0) {
-        if (GuiView() != nullptr) GuiView()->NextStep();
+        View().NextStep();
         return;
     }
     // Each peer gets its grace before its latency counts, then one sample decides it: the
@@ -446,7 +441,7 @@ void CStageRoom::OnShut() {
         if (seat.occupied && !seat.ai && seat.pingGrace > 0) --seat.pingGrace;
     UpdatePeerLatency();
     if (m_bPeerCheckFailed || ArePeersMeasured()) {
-        if (GuiView() != nullptr) GuiView()->NextStep();
+        View().NextStep();
     }
 }
 
@@ -462,13 +457,13 @@ bool CStageRoom::ArePeersMeasured() const {
 void CStageRoom::ResumeCB() {
     ORVO_Print("CStageRoom::ResumeCB\n");
     if (GAMECLIENT != nullptr) GAMECLIENT->m_GameInitDone = false;
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     const bool online =
         SYSTEMINFO != nullptr && SYSTEMINFO->m_ModeType == MODE_NORMAL && !SYSTEMINFO->m_IsReplay;
-    if (online && state != nullptr) {
+    if (online) {
         m_bInMatch = false;
-        state->ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
-        lobbyscene::RestoreGuiCamera(m_CameraMatrix);
+        state.ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
+        lobbyscene::RestoreGuiCamera(View(), m_CameraMatrix);
         m_pSeatsPanel->RefreshSeats(-1);
         m_pInfoPanel->RefreshInfoPanel(false);
         m_pInfoPanel->RefreshPlayerNumCombo();
@@ -491,7 +486,7 @@ void CStageRoom::ResumeCB() {
         }
         Roomlist_AfterMatchNotice() = true;
     }
-    if (state != nullptr && state->CurrentMainStage() == STAGE_ROOM) {
+    if (state.CurrentMainStage() == STAGE_ROOM) {
         if (CChatPanel* chat = GlobalChat()) chat->SetPlacementMode(1);
         EnableGlobalChat(true);
     }

@@ -49,10 +49,6 @@ const CModeIcons kModeIcons[] = {
 };
 const CModeIcons kCoopIcons = {16, true, true, false, false, false, 2118, 2119};
 
-bool IsLoaded() {
-    return GUIState_IsLoaded();
-}
-
 const CMapInfo* MapRecord(int32_t mapId) {
     if (SYSTEMINFO == nullptr) return nullptr;
     const auto found = SYSTEMINFO->m_MapInfoTable.find(mapId);
@@ -114,9 +110,9 @@ void CRoomInfoPanel::CloseInfoPanel() {
 }
 
 void CRoomInfoPanel::RefreshInfoPanel(bool rebuildPreview) {
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = m_Stage.View();
     if (m_Stage.m_nMapChangeState != 0) {
-        if (state != nullptr) state->SetOverlayBits(kGroundChangeBit);
+        state.SetOverlayBits(kGroundChangeBit);
         gui::Show("gui_room", false);
         return;
     }
@@ -144,7 +140,7 @@ void CRoomInfoPanel::RefreshInfoPanel(bool rebuildPreview) {
     }
     RefreshInfoPanelMap();
     RefreshInfoPanelMode(false);
-    if (state != nullptr) state->ClearOverlayBits(kGroundChangeBit);
+    state.ClearOverlayBits(kGroundChangeBit);
     gui::Show("gui_room", true);
     for (const char* button : {"gui_room_main_info", "gui_room_main_change", "gui_room_main_invite"})
         gui::Show(button, !Lobby_IsEventLobby());
@@ -275,7 +271,7 @@ bool CRoomInfoPanel::OnInfoApply(const ORVOGUI::CEventArgs& args) {
 // ---- The main screen's player-number box ----
 
 void CRoomInfoPanel::RefreshPlayerNumCombo() {
-    if (!IsLoaded()) return;
+    if (!m_Stage.View().IsLoaded()) return;
     const char* combo = "gui_room_player_num_combox";
     const char* button = "gui_room_player_num_combox__auto_button__";
     ResetCombo(combo, "12", "11");
@@ -347,7 +343,7 @@ void CRoomInfoPanel::RefreshInfoPanelMap() {
 // ---- The map preview and the goalkeepers ----
 
 void CStageRoom::BuildMapPreview(bool releaseOnly) {
-    if (!IsLoaded()) return;
+    if (!View().IsLoaded()) return;
     for (auto& model : m_pMapPreview) model.reset();
     lobbyscene::DestroyGroup("map_preview_room");
     if (releaseOnly) return;
@@ -376,7 +372,7 @@ void CStageRoom::BuildMapPreview(bool releaseOnly) {
 }
 
 void CStageRoom::BuildKeeperModels(bool releaseOnly) {
-    if (!IsLoaded()) return;
+    if (!View().IsLoaded()) return;
     for (std::unique_ptr<CGUICharacter>& keeper : m_pKeeperModels) keeper.reset();
     lobbyscene::DestroyGroup("GoalKeeper");
     if (releaseOnly || m_RoomInfo.valid == 0) return;

@@ -71,8 +71,8 @@ uint16_t EquipMaskOf(const CItemObject& object) {
     return item != nullptr ? item->Equip : 0;
 }
 
-CStageRoom* Room() {
-    return GuiView() != nullptr ? GuiView()->GetStageAs<CStageRoom>(STAGE_ROOM) : nullptr;
+CStageRoom* Room(CGuiStateView& view) {
+    return view.GetStageAs<CStageRoom>(STAGE_ROOM);
 }
 
 int32_t RoundHalfUp(float value) {
@@ -81,12 +81,11 @@ int32_t RoundHalfUp(float value) {
 
 }  // namespace
 
-bool RoomPickers_Open(int32_t target) {
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return false;
+bool RoomPickers_Open(CGuiStateView& view, int32_t target) {
+    CGuiStateView& state = view;
     int32_t stage = -1;
     if (target == kClothesKind || target == kAccessoriesKind) {
-        state->SetShopKind(target);
+        state.SetShopKind(target);
         stage = STAGE_ROOM_CLOTH;
     } else if (target == 22) {
         stage = STAGE_ROOM_SKILL;
@@ -94,11 +93,11 @@ bool RoomPickers_Open(int32_t target) {
         stage = STAGE_ROOM_ITEM;
     }
     if (stage == -1) return false;
-    if (state->CurrentMainStage() == STAGE_ROOM) {
+    if (state.CurrentMainStage() == STAGE_ROOM) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
-        if (CStageRoom* room = Room()) room->EnableAutoReady(false);
+        if (CStageRoom* room = Room(view)) room->EnableAutoReady(false);
     }
-    state->ChangeStage(stage, STAGEENTER_DEFAULT);
+    state.ChangeStage(stage, STAGEENTER_DEFAULT);
     return true;
 }
 
@@ -336,7 +335,7 @@ void CStageRoomPicker::SetupWindows() {
     gui::Raise(kSideImages[m_eKind][0][0]);
     gui::Show(p + "_info", false);
     if (m_eKind == KIND_CLOTH) {
-        const int32_t shop = GuiView() != nullptr ? GuiView()->ShopKind() : 0;
+        const int32_t shop = View().ShopKind();
         gui::Show(p + "_root_cloth", shop == kClothesKind);
         gui::Show(p + "_root_accesory", shop == kAccessoriesKind);
         m_nRequestedTab = shop == kClothesKind ? 0 : 6;
@@ -348,11 +347,10 @@ void CStageRoomPicker::SetupWindows() {
 }
 
 void CStageRoomPicker::Close() {
-    if (CStageRoom* room = Room()) room->EnableAutoReady(true);
+    if (CStageRoom* room = Room(View())) room->EnableAutoReady(true);
     ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
-    if (CGuiStateView* state = GuiView()) {
-        state->CloseStage(kStages[m_eKind]);
-    }
+    CGuiStateView& state = View();
+    state.CloseStage(kStages[m_eKind]);
     ItemIconList_Release(m_ListIconIds);
     ItemIconList_Release(m_EquippedIconIds);
 }
@@ -369,12 +367,12 @@ int CStageRoomPicker::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageRoomPicker::ResumeCB() {
     // Only an open picker has anything to close (and the room's auto-ready to give back).
-    if (GUIState_IsStageActive(kStages[m_eKind])) Close();
+    if (View().IsStageActive(kStages[m_eKind])) Close();
 }
 
 void CStageRoomPicker::Release() {
     ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
-    if (GuiView() != nullptr) GuiView()->SetStageActive(kStages[m_eKind], false);
+    View().SetStageActive(kStages[m_eKind], false);
     if (m_pDragIcon != nullptr && m_pDragIcon->GetParent() != nullptr)
         m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon.get());
     m_bDragging = false;
@@ -813,8 +811,8 @@ int CStageRoomPicker::OnMouseDragStart(ORVO_UEvent* event) {
     else
         object = ObjectAt(m_eKind == KIND_CLOTH ? int32_t(data) : m_nRequestedTab, SlotKey(data));
     const CItemInfo* item = object != nullptr ? ItemOf(*object) : nullptr;
-    CGuiStateView* state = GuiView();
-    if (item == nullptr || state == nullptr || state->Get2DView() == nullptr) return 1;
+    CGuiStateView& state = View();
+    if (item == nullptr || state.Get2DView() == nullptr) return 1;
     m_pDragIcon->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
     m_pDragIcon->SetXY(-32.0f, 32.0f, 32.0f, -32.0f);
     m_pDragIcon->SetTexture(OrvoString((std::string(item->Icon.c_str()) + "i.png").c_str()));
@@ -822,7 +820,7 @@ int CStageRoomPicker::OnMouseDragStart(ORVO_UEvent* event) {
     ORVO_SPoint cursor = {};
     if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);
     m_pDragIcon->Translate(float(cursor.x), -float(cursor.y), 0.0f);
-    state->Get2DView()->AddChild(m_pDragIcon.get());
+    state.Get2DView()->AddChild(m_pDragIcon.get());
     m_bDragging = true;
     return 1;
 }

@@ -25,13 +25,14 @@
 
 class CAccountChar;
 class CItemObject;
+class CGuiStateView;
 class Orvo2DRect;
 
 // What the menu's stage hub does for the pickers: 36 (clothes) and 37 (accessories) open the
 // cloth picker with that shop kind, 22 the skill picker, 23 the item picker; over the waiting
 // room it first cancels the own ready state and turns the room's auto-ready off. False for any
 // other target.
-bool RoomPickers_Open(int32_t target);
+bool RoomPickers_Open(CGuiStateView& view, int32_t target);
 
 class CStageRoomPicker : public CStageBase {
 public:

@@ -103,12 +103,12 @@ int CStageRoom::OnMouseClick(ORVO_UEvent* event) {
 }
 
 void CRoomPickingPanel::Pick(float x, float y, uint32_t button) {
-    CGuiStateView* state = GuiView();
-    if (Lobby_IsEventLobby() || state == nullptr || (state->OverlayMask() & kOverlayBlocks) != 0) return;
+    CGuiStateView& state = m_Stage.View();
+    if (Lobby_IsEventLobby() || (state.OverlayMask() & kOverlayBlocks) != 0) return;
     if (gui::IsShown("gui_room_pi") || gui::IsShown("gui_room_gi") || m_Stage.m_bInMatch ||
         m_Stage.m_nEnterArg != CStageRoom::STATE_IN_ROOM)
         return;
-    OrvoCamera* camera = state->GetCamera(0);
+    OrvoCamera* camera = state.GetCamera(0);
     if (camera == nullptr) return;
     const ORVOGUI::CVector2 share = gui::ScreenShare(x, y);
     CRay ray;
@@ -226,7 +226,7 @@ void CRoomPickingPanel::ShowPlayerIcons(const CRoomSeat& seat) {
 }
 
 void CRoomPickingPanel::ClosePlayerPanel() {
-    if (GuiView() == nullptr || !GuiView()->IsLoaded()) return;
+    if (!m_Stage.View().IsLoaded()) return;
     ShowCardButtons(false);
     gui::Show("gui_room_pi", false);
     m_Stage.m_nPanelUserId = -1;
@@ -290,7 +290,7 @@ bool CRoomPickingPanel::OnUseCard(const ORVOGUI::CEventArgs& args) {
         ShowMessageText(1353);
         return true;
     }
-    GUIState_ShowWaiting(true);
+    m_Stage.View().ShowWaiting(true);
     if (GAMECLIENT == nullptr) return true;
     if (itemId == kRedCard) {
         GAMECLIENT->m_PendingRequests |= PENDING_USE;
@@ -321,7 +321,7 @@ void CRoomPickingPanel::ConsumeCard(int16_t position, uint32_t objectId, int32_t
 }
 
 void CStageRoom::OnUseCardOK(uint32_t objectId) {
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
     m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
     m_pPickingPanel->ShowCardButtons(true);
     if (m_nCardItemId == kRedCard && GAMECLIENT != nullptr) {
@@ -336,13 +336,13 @@ void CStageRoom::OnUseCardOK(uint32_t objectId) {
 }
 
 void CStageRoom::OnUseCardOnPlayerOK(uint32_t objectId) {
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
     m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
     m_pPickingPanel->ShowCardButtons(true);
 }
 
 void CStageRoom::OnUseCardOnPlayerError() {
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
     m_pPickingPanel->ShowCardButtons(true);
     for (const CCard& card : kCards)
         if (card.itemId == m_nCardItemId) ShowMessageText(card.failureText);

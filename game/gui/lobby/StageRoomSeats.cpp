@@ -32,10 +32,6 @@ namespace {
 constexpr float kTagSize = 14.0f;
 constexpr size_t kAttributeIndexOffset = 260;
 
-bool IsLoaded() {
-    return GUIState_IsLoaded();
-}
-
 std::u16string AvatarText(const uint8_t* bytes, size_t offset) {
     std::u16string text;
     for (size_t i = 0; i < 32; ++i) {
@@ -123,7 +119,7 @@ uint32_t CRoomAvatar::Experience(int n) const {
 // ---- The seat view ----
 
 void CRoomSeatsPanel::RefreshSeats(int32_t seat) {
-    if (!IsLoaded() || m_Stage.m_RoomInfo.valid == 0) return;
+    if (!m_Stage.View().IsLoaded() || m_Stage.m_RoomInfo.valid == 0) return;
     int32_t readyCount = 0;
     for (int n = 0; n < CStageRoom::kSeats; ++n) {
         CRoomSeat& s = m_Stage.m_Seats[n];
@@ -139,8 +135,8 @@ void CRoomSeatsPanel::RefreshSeats(int32_t seat) {
     m_Stage.ApplyButtonRule(readyCount);
     RefreshRoleLabels();
     RefreshTeamClubs();
-    CGuiStateView* state = GuiView();
-    if (state != nullptr && !state->IsStageActive(STAGE_ROOMLIST)) gui::Show("gui_room", true);
+    CGuiStateView& state = m_Stage.View();
+    if (!state.IsStageActive(STAGE_ROOMLIST)) gui::Show("gui_room", true);
 }
 
 void CRoomSeatsPanel::RebuildSeat(int32_t n) {
@@ -255,8 +251,7 @@ void CRoomSeatsPanel::RefreshTeamClubs() {
             continue;
         }
         // The club's name and emblem word come from the club screen's list.
-        const CClubView* clubs =
-            GuiView() != nullptr ? GuiView()->GetStageAs<CClubView>(STAGE_CLUB) : nullptr;
+        const CClubView* clubs = m_Stage.View().GetStageAs<CClubView>(STAGE_CLUB);
         gui::SetText(windows[0], clubs != nullptr ? clubs->GetClubName(club) : std::u16string());
         const uint32_t emblem = clubs != nullptr ? clubs->GetClubEmblem(club) : 0;
         const uint32_t halves[2] = {emblem >> 16, emblem & 0xFFFF};

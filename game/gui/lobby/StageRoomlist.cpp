@@ -77,10 +77,6 @@ const char* TabWord(int32_t value) {
     }
 }
 
-bool IsLoaded() {
-    return GUIState_IsLoaded();
-}
-
 int32_t FrameIndex() {
     return GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0;
 }
@@ -223,7 +219,7 @@ void CStageRoomlist::OnEnter(int argument) {
             ShowEventPicture();
             break;
         case STATE_KICKED:
-            if (IsLoaded()) {
+            if (View().IsLoaded()) {
                 SetNodeShown("roomlist_create_node", false);
                 SetNodeShown("roomlist_list_node", true);
             }
@@ -251,7 +247,7 @@ void CStageRoomlist::OnEnter(int argument) {
             EnterPassword();
             break;
         default:
-            GUIState_PlayCameraAnimation(0, "camera_list_shop", true);
+            View().PlayCameraAnimation(0, "camera_list_shop", true);
             break;
     }
     ApplyBackButtons();
@@ -301,29 +297,28 @@ void CStageRoomlist::EnterList() {
     SetupLabels(channel.type);
     m_nSelectedRoom = 0;
     m_nTypedRoom = 0;
-    if (IsLoaded()) {
+    if (View().IsLoaded()) {
         SetNodeShown("roomlist_list_node", true);
         SetNodeShown("roomlist_create_node", false);
         BuildPlayerModel();
     }
     RefreshRows();
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) state->SetOverlayBits(kListMaskBits);
+    CGuiStateView& state = View();
+    state.SetOverlayBits(kListMaskBits);
     // The practice prompt, the mission records it waits for and the co-op notice.
     m_bPracticePrompt = false;
     UpdatePracticePrompt();
     const int32_t edition = Edition();
     if ((edition == 1 || edition == 2 || edition == 4) && GAMECLIENT != nullptr && SYSTEMINFO != nullptr) {
         GAMECLIENT->SendGetMissionRecord(uint32_t(SYSTEMINFO->GetLocalCharacterId()));
-        if (state != nullptr) state->SetOverlayBits(kWaitRecords);
+        state.SetOverlayBits(kWaitRecords);
     }
     if (SYSTEMINFO != nullptr && SYSTEMINFO->m_CoopNoticePending && channel.type == 2) {
         SYSTEMINFO->m_CoopNoticePending = false;
         ShowMessageText(508);
     }
     if (Roomlist_AfterMatchNotice()) {
-        if (state != nullptr)
-            if (CMenuView* menu = state->GetStageAs<CMenuView>(STAGE_MENU)) menu->CheckAchievementNotice();
+        if (CMenuView* menu = state.GetStageAs<CMenuView>(STAGE_MENU)) menu->CheckAchievementNotice();
         Roomlist_AfterMatchNotice() = false;
     }
 }
@@ -340,14 +335,12 @@ void CStageRoomlist::OnCameraAnimaionOver(int camera) {
     if (camera != 0) return;
     const int32_t state = m_nEnterArg;
     ORVO_Print("---CStageRoomlist:OnCameraAnimaionOver %d\n", state);
-    CGuiStateView* gui = GuiView();
+    CGuiStateView& gui = View();
     switch (state) {
         case STATE_FROM_LOBBY:
             EnterState(STATE_LIST);
-            if (gui != nullptr) {
-                gui->CloseStage(STAGE_CHARACTER);
-                gui->SetOverlayBits(kArrivalMaskBits);
-            }
+            gui.CloseStage(STAGE_CHARACTER);
+            gui.SetOverlayBits(kArrivalMaskBits);
             return;
         case STATE_LOBBY_LEFT:
             return;
@@ -356,19 +349,17 @@ void CStageRoomlist::OnCameraAnimaionOver(int camera) {
                 ClearTables();
                 if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
             }
-            if (gui != nullptr) {
-                gui->CloseStage(STAGE_ROOM);
-            }
+            gui.CloseStage(STAGE_ROOM);
             EnterState(STATE_LIST);
             return;
         case STATE_CREATE_OPENING:
             SetNodeShown("roomlist_list_node", false);
-            if (gui != nullptr) gui->ChangeStage(STAGE_ROOMLIST, STATE_CREATE);
+            gui.ChangeStage(STAGE_ROOMLIST, STATE_CREATE);
             return;
         case STATE_CREATE_CLOSING:
             SetNodeShown("roomlist_create_node", false);
             BuildMapPreview(true);
-            if (gui != nullptr) gui->ChangeStage(STAGE_ROOMLIST, STATE_LIST);
+            gui.ChangeStage(STAGE_ROOMLIST, STATE_LIST);
             return;
         default:
             if (state > STATE_CREATE_CLOSING) return;
@@ -465,7 +456,7 @@ const CRoomListRow* CStageRoomlist::FindRoom(int32_t roomNumber) const {
 }
 
 void CStageRoomlist::RefreshRows() {
-    if (!IsLoaded()) return;
+    if (!View().IsLoaded()) return;
     for (int i = 0; i < kTabs; ++i)
         gui::Show(gui::Named("gui_roomlist_list_b_label%d", i), m_LabelModes[i] == m_nFilter);
     ZURIRURI::CScrollbarWidget scroll(gui::Widget("gui_roomlist_list_scroll"));
@@ -569,8 +560,8 @@ void CStageRoomlist::JoinPreCheck() {
 }
 
 void CStageRoomlist::JoinRoom() {
-    CGuiStateView* state = GuiView();
-    const int32_t invite = state != nullptr ? state->InviteSerial() : -1;
+    CGuiStateView& state = View();
+    const int32_t invite = state.InviteSerial();
     ORVO_Print("---GetInviteSerial%d", invite);
     if (invite != -1) return;
     const std::u16string password = gui::Text("gui_roomlist_pw_text");
@@ -590,15 +581,14 @@ void CStageRoomlist::JoinRoom() {
 }
 
 void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return;
+    CGuiStateView& state = View();
     // The wait of the room request, or of an invitation the menu followed.
     m_RoomRequest.End();
-    state->EndWait();
+    state.EndWait();
     ORVO_Print("Add Room ok,%d\n", int32_t(roomNumber));
-    auto enterRoom = [state] {
-        state->ChangeStage(STAGE_ROOM, CStageRoom::STATE_ENTERING);
-        if (CStageRoom* room = state->GetStageAs<CStageRoom>(STAGE_ROOM)) room->EnableAutoReady(false);
+    auto enterRoom = [&state] {
+        state.ChangeStage(STAGE_ROOM, CStageRoom::STATE_ENTERING);
+        if (CStageRoom* room = state.GetStageAs<CStageRoom>(STAGE_ROOM)) room->EnableAutoReady(false);
     };
     if (IsEventChannel()) {
         m_nEventCountdown = kEventFrames;
@@ -606,23 +596,23 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
         ShowWidgetChildren(OrvoString("gui_roomlist"), false);
         gui::Show("gui_roomlist_event", true);
         ORVO_Print("roomlist event pic on.\n");
-        state->PlayCameraAnimation(0, "camera_create_room", true);
-    } else if (state->InviteSerial() != -1 && int32_t(roomNumber) == state->InviteSerial()) {
-        ORVO_Print("---GetInviteSerial%d", state->InviteSerial());
+        state.PlayCameraAnimation(0, "camera_create_room", true);
+    } else if (state.InviteSerial() != -1 && int32_t(roomNumber) == state.InviteSerial()) {
+        ORVO_Print("---GetInviteSerial%d", state.InviteSerial());
         for (int id = 0; id < STAGE_COUNT; ++id) {
             if (id == STAGE_MENU) continue;
             if (id == STAGE_ACTION_COACH || id == STAGE_SKILL)
-                if (CStageBase* stage = state->GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
-            state->SetStageActive(id, false);
+                if (CStageBase* stage = state.GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
+            state.SetStageActive(id, false);
         }
         enterRoom();
-        state->PlayCameraAnimation(0, "camera_room", true);
-        state->SetInviteSerial(-1);
+        state.PlayCameraAnimation(0, "camera_room", true);
+        state.SetInviteSerial(-1);
         ORVO_Print("---SetInviteSerial%d", -1);
     } else {
         enterRoom();
         ShowWidgetChildren(OrvoString("gui_roomlist"), false);
-        state->PlayCameraAnimation(0, "camera_create_room", true);
+        state.PlayCameraAnimation(0, "camera_create_room", true);
     }
     ShowWidgetChildren(OrvoString("gui_room"), false);
     SetModeType(MODE_NORMAL);
@@ -630,9 +620,9 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
 }
 
 void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     m_RoomRequest.End();
-    if (state != nullptr) state->EndWait();
+    state.EndWait();
     if (IsEventChannel()) {
         m_nEventCountdown = kEventFrames;
     } else {
@@ -660,7 +650,7 @@ void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
                 break;
         }
     }
-    if (state != nullptr) state->SetInviteSerial(-1);
+    state.SetInviteSerial(-1);
     ORVO_Print("---SetInviteSerial%d", -1);
     ORVO_Print("CStageRoomlist::OnMSG_Room_JoinFailed,frameIndex:%d\n", FrameIndex());
     ORVO_Print("m_isJoiningRoom = false\n");
@@ -763,37 +753,33 @@ bool CStageRoomlist::OnPasswordCancel(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    CGuiStateView* state = GuiView();
-    if (state != nullptr && (state->OverlayMask() & kOptionOpen) != 0) return true;
+    CGuiStateView& state = View();
+    if ((state.OverlayMask() & kOptionOpen) != 0) return true;
     ClearTables();
     if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
-    if (state != nullptr) {
-        state->CloseStage(STAGE_MENU);
-    }
+    state.CloseStage(STAGE_MENU);
     return true;
 }
 
 bool CStageRoomlist::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args) && GuiView() != nullptr)
-        GuiView()->ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_LIST);
+    if (gui::IsLeftClick(args)) View().ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_LIST);
     return true;
 }
 
 bool CStageRoomlist::OnQuest(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args) && GuiView() != nullptr)
-        GuiView()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
+    if (gui::IsLeftClick(args)) View().ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }
 
 bool CStageRoomlist::OnPractice(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
-    if (CMenuView* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(MENU_PRACTICE);
+    if (!gui::IsLeftClick(args)) return true;
+    if (CMenuView* menu = View().GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(MENU_PRACTICE);
     return true;
 }
 
 bool CStageRoomlist::OnMission(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
-    if (CMenuView* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(MENU_MISSION);
+    if (!gui::IsLeftClick(args)) return true;
+    if (CMenuView* menu = View().GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(MENU_MISSION);
     return true;
 }
 
@@ -821,7 +807,7 @@ int CStageRoomlist::OnKeyUp(ORVO_UEvent* event) {
 // ---- The player's model ----
 
 void CStageRoomlist::BuildPlayerModel() {
-    if (!IsLoaded()) {
+    if (!View().IsLoaded()) {
         ReleasePlayerModel();
         return;
     }
@@ -850,7 +836,7 @@ void CStageRoomlist::ReleasePlayerModel() {
 // ---- Frames, matches and release ----
 
 void CStageRoomlist::Update() {
-    if (!IsLoaded()) return;
+    if (!View().IsLoaded()) return;
     if (IsEventChannel()) {
         StepEventChannel();
     } else if (m_nRefreshCountdown == 0) {
@@ -869,17 +855,17 @@ void CStageRoomlist::OnGameStart() {
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
     if (mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay)
-        lobbyscene::SaveGuiCamera(m_SavedCamera);
+        lobbyscene::SaveGuiCamera(View(), m_SavedCamera);
 }
 
 void CStageRoomlist::ResumeCB() {
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
-    CGuiStateView* state = GuiView();
-    if ((mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay) && state != nullptr) {
-        if (state->PreviousMainStage() == STAGE_ROOMLIST) lobbyscene::RestoreGuiCamera(m_SavedCamera);
+    CGuiStateView& state = View();
+    if ((mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay)) {
+        if (state.PreviousMainStage() == STAGE_ROOMLIST) lobbyscene::RestoreGuiCamera(View(), m_SavedCamera);
         // The room the player asked for was refused while the screens were away: said once.
-        const CGuiStateView::CJoinFailure failure = state->TakeJoinFailure();
+        const CGuiStateView::CJoinFailure failure = state.TakeJoinFailure();
         if (failure.m_bPending) OnMSG_Room_JoinFailed(failure.m_Value, failure.m_Code);
     }
     m_nRefreshCountdown = 0;

@@ -307,7 +307,7 @@ void CStageRoomlist::CreateRoom() {
 bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_OPENING);
-    GUIState_PlayCameraAnimation(0, "camera_list_create", true);
+    View().PlayCameraAnimation(0, "camera_list_create", true);
     SetNodeShown("roomlist_create_node", true);
     return true;
 }
@@ -315,7 +315,7 @@ bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
 bool CStageRoomlist::OnCreateBack(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_CLOSING);
-    GUIState_PlayCameraAnimation(0, "camera_list_create", false);
+    View().PlayCameraAnimation(0, "camera_list_create", false);
     SetNodeShown("roomlist_list_node", true);
     return true;
 }
@@ -437,7 +437,7 @@ void CStageRoomlist::StepEventChannel() {
 // ---- The practice prompt ----
 
 void CStageRoomlist::OnMissionResult(uint32_t count, const uint8_t* records) {
-    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kWaitRecords);
+    View().ClearOverlayBits(kWaitRecords);
     uint32_t n = 0;
     for (uint32_t i = 0; i < count && records != nullptr; ++i) {
         const uint32_t mission = Block_ReadU32(records, 20 * size_t(i) + 4);
@@ -452,30 +452,29 @@ void CStageRoomlist::OnMissionResult(uint32_t count, const uint8_t* records) {
 void CStageRoomlist::UpdatePracticePrompt() {
     if (!gui::Exists("gui_roomlist_practice")) return;
     gui::Show("gui_roomlist_practice", m_bPracticePrompt);
-    CGuiStateView* state = GuiView();
+    CGuiStateView& state = View();
     if (m_bPracticePrompt) {
         gui::Raise("gui_roomlist_practice");
-        if (state != nullptr) state->SetOverlayBits(kPromptBit);
-    } else if (state != nullptr) {
-        state->ClearOverlayBits(kPromptBit);
+        state.SetOverlayBits(kPromptBit);
+    } else {
+        state.ClearOverlayBits(kPromptBit);
     }
 }
 
 bool CStageRoomlist::OnPracticeYes(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return true;
-    state->EnterMainStage(state->MenuTargetStage());
+    CGuiStateView& state = View();
+    state.EnterMainStage(state.MenuTargetStage());
     m_bPracticePrompt = false;
     UpdatePracticePrompt();
     if (SYSTEMINFO != nullptr) {
-        ProfileFile_Write(state->GetInfoIniPath(), "ShowInfo",
+        ProfileFile_Write(state.GetInfoIniPath(), "ShowInfo",
                           platform::Utf8ToUtf16(std::to_string(SYSTEMINFO->GetLocalCharacterId())), u"false");
         SYSTEMINFO->m_ModeType = MODE_MISSION;
     }
-    state->NotifyGameStart();
-    state->NextStep();
-    state->NextStep();
+    state.NotifyGameStart();
+    state.NextStep();
+    state.NextStep();
     return true;
 }
 

@@ -78,18 +78,17 @@ CItemInfo* Item(uint32_t id) {
     return SYSTEMINFO != nullptr && id != 0 ? SYSTEMINFO->GetItemInfo(int32_t(id)) : nullptr;
 }
 
-void ShowMessage(const std::u16string& text) {
-    GUIState_ShowMessage(text);
+void ShowMessage(CGuiStateView& view, const std::u16string& text) {
+    view.ShowText(text);
 }
 
-void ShowErrorCode(int32_t code) {
-    if (GuiView() != nullptr)
-        GuiView()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
+void ShowErrorCode(CGuiStateView& view, int32_t code) {
+    view.ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 // Whether a character's introduction is still to be shown: not once it has played.
-void NoteIntroduction(uint32_t charId, uint32_t games) {
-    const std::u16string path = CStageCharacter::InfoFilePath();
+void NoteIntroduction(CGuiStateView& view, uint32_t charId, uint32_t games) {
+    const std::u16string path = CStageCharacter::InfoFilePath(view);
     if (path.empty()) return;
     const std::u16string key = platform::Utf8ToUtf16(std::to_string(int32_t(charId)));
     if (games != 0) {
@@ -173,11 +172,10 @@ std::vector<std::string> CStageCharacter::HandlerNames() {
             "MC_del_cancel",    "MBU_exit",       "A_name",          "DA_name"};
 }
 
-std::u16string CStageCharacter::InfoFilePath() {
+std::u16string CStageCharacter::InfoFilePath(CGuiStateView& view) {
     // Without a user data folder there is no info file (never one at the root).
-    if (GuiView() == nullptr || GameApp() == nullptr || GameApp()->GetUserDataFolder()[0] == 0)
-        return std::u16string();
-    return GuiView()->GetInfoIniPath();
+    if (GameApp() == nullptr || GameApp()->GetUserDataFolder()[0] == 0) return std::u16string();
+    return view.GetInfoIniPath();
 }
 
 const char* CStageCharacter::GetSceneFile() {
@@ -212,7 +210,7 @@ OrvoNode* CStageCharacter::SceneNode(const std::string& name) const {
 void CStageCharacter::Flight(const std::string& name, bool forward) {
     m_strLastFlight = name;
     m_bLastFlightForward = forward;
-    GUIState_PlayCameraAnimation(0, name.c_str(), forward);
+    View().PlayCameraAnimation(0, name.c_str(), forward);
 }
 
 void CStageCharacter::ShowSelectionMarkers(int slot) {
@@ -223,7 +221,7 @@ void CStageCharacter::ShowSelectionMarkers(int slot) {
 
 void CStageCharacter::OnEnter(int state) {
     ORVO_Print("Character On.state %d", state);
-    if (GuiView() != nullptr) GuiView()->DetachPreview(Get2DView());
+    View().DetachPreview(Get2DView());
     m_bShowProfile = false;
     m_nEnterArg = state;
     const int sel = Selected();
@@ -252,7 +250,7 @@ void CStageCharacter::OnEnter(int state) {
             ShowSelectionMarkers(-1);
             break;
         case STATE_SLOTS:
-            if (GuiView() != nullptr) GuiView()->AttachPreview(Get2DView());
+            View().AttachPreview(Get2DView());
             gui::Show(kRoot, true);
             gui::Show("gui_character_bg", false);
             gui::Show("gui_character_main", true);
@@ -288,20 +286,16 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
     const int sel = Selected();
     switch (m_nEnterArg) {
         case STATE_AFTER_LOGON:
-            if (GuiView() != nullptr) {
-                GuiView()->CloseStage(STAGE_LOGON);
-            }
+            View().CloseStage(STAGE_LOGON);
             OnEnter(STATE_SLOTS);
             Flight(gui::Named("camera_select_mid_player%d", sel), true);
             ShowSelectionMarkers(sel);
             break;
         case STATE_TO_LOBBY:
             OnEnter(STATE_SLOTS);
-            if (GuiView() != nullptr) {
-                GuiView()->SetStageActive(STAGE_ROOMLIST, false);
-                GuiView()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
-                GuiView()->ApplyStageVisibility();
-            }
+            View().SetStageActive(STAGE_ROOMLIST, false);
+            View().ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
+            View().ApplyStageVisibility();
             break;
         case STATE_BACK_TO_SLOTS:
         case STATE_FLYING:
@@ -355,7 +349,7 @@ void CStageCharacter::Update() {
 }
 
 bool CStageCharacter::BoxOpen() const {
-    return gui::IsShown(kMessage) || gui::IsShown(kDelete) || GUIState_IsStageShown(STAGE_MESSAGE);
+    return gui::IsShown(kMessage) || gui::IsShown(kDelete) || View().IsStageShown(STAGE_MESSAGE);
 }
 
 void CStageCharacter::ResumeCB() {
@@ -376,7 +370,7 @@ void CStageCharacter::Release() {
 // ---- The slot view ----
 
 void CStageCharacter::UpdateSlots(int slot) {
-    if (GuiView() == nullptr || !GuiView()->IsLoaded() || Account() == nullptr) return;
+    if (!View().IsLoaded() || Account() == nullptr) return;
     for (int n = 0; n < kSlots; ++n) {
         if (slot != -1 && slot != n) continue;
         CAccountChar& record = *Slot(n);
@@ -649,7 +643,7 @@ void CStageCharacter::PlayCharacter() {
     ORVO_Print("m_iSelectCharacterOKIndex====%d", m_iSelectCharacterOKIndex);
     const int sel = Selected();
     if (sel == m_iSelectCharacterOKIndex && sel >= 0) {
-        GUIState_ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
+        View().ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
         return;
     }
     const int32_t id = SlotCharacter(sel);
@@ -675,8 +669,7 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
         gui::Enable(kPlay, true);
         return;
     }
-    if (auto* mailbox = GuiView() != nullptr ? GuiView()->GetStageAs<CMailboxView>(STAGE_MAILBOX) : nullptr)
-        mailbox->ClearMailLists(2);
+    if (auto* mailbox = View().GetStageAs<CMailboxView>(STAGE_MAILBOX)) mailbox->ClearMailLists(2);
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetMailList(1);
         GAMECLIENT->SendGetGuildCommandList();
@@ -686,9 +679,9 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
     Account()->m_SelectedChar = slot;
     m_iSelectCharacterOKIndex = slot;
     UpdateSlots(-1);
-    if (m_iRequestState == REQUEST_PLAY && GuiView() != nullptr) {
-        GuiView()->SetMailIndicator(0);
-        GuiView()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
+    if (m_iRequestState == REQUEST_PLAY) {
+        View().SetMailIndicator(0);
+        View().ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
     }
     m_iRequestState = REQUEST_NONE;
     gui::Enable(kPlay, true);
@@ -704,17 +697,17 @@ void CStageCharacter::OnSelectCharacterError(int32_t code) {
     if (code == 1) {
         // The server refused the character: the player learns it, and may choose again.
         ORVO_Print("$$$$$$$$$$$$$$$$$$$$$$$$$44SELECT_ERROR_UNKNOW$$$$$$$$$$$$$$$$$$$$$$$$$$$44\n");
-        ShowMessage(stagekit::Text(kTextSelectRefused));
+        ShowMessage(View(), stagekit::Text(kTextSelectRefused));
         m_iRequestState = REQUEST_NONE;
         gui::Enable(kPlay, true);
         return;
     }
     if (code == 0)
-        ShowMessage(stagekit::Text(kTextSelectDb));
+        ShowMessage(View(), stagekit::Text(kTextSelectDb));
     else if (code == 2)
-        ShowMessage(stagekit::Text(kTextSelectUsing));
+        ShowMessage(View(), stagekit::Text(kTextSelectUsing));
     else
-        ShowErrorCode(code);
+        ShowErrorCode(View(), code);
     m_iRequestState = REQUEST_NONE;
     ORVO_Print("m_iSelectCharacterOKIndexError====%d", m_iSelectCharacterOKIndex);
     m_iSelectCharacterOKIndex = -1;
@@ -769,7 +762,7 @@ void CStageCharacter::OnCharacterData(uint32_t charId, const uint8_t* record, bo
     }
     own.StoreData(record);
     own.m_State = CHARSTATE_RECEIVED;
-    NoteIntroduction(charId, Block_ReadU32(own.m_Data, kGamesOffset));
+    NoteIntroduction(View(), charId, Block_ReadU32(own.m_Data, kGamesOffset));
     UpdateSlots(-1);
     if (GlobalGUI() != nullptr) {
         CChatLimits& limits = GlobalGUI()->GetChatLimits();
@@ -781,8 +774,8 @@ void CStageCharacter::OnCharacterData(uint32_t charId, const uint8_t* record, bo
         }
     }
     const int32_t club = Block_ReadI32(own.m_Data, kClubOffset);
-    if (club != -1 && GuiView() != nullptr)
-        if (CClubView* screen = GuiView()->GetStageAs<CClubView>(STAGE_CLUB)) screen->LookUpClub(club);
+    if (club != -1)
+        if (CClubView* screen = View().GetStageAs<CClubView>(STAGE_CLUB)) screen->LookUpClub(club);
 }
 
 void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t charId) {

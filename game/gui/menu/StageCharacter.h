@@ -92,7 +92,7 @@ public:
 
     static std::vector<std::string> HandlerNames();
     // The GUI state's info file; empty without a user data folder.
-    static std::u16string InfoFilePath();
+    static std::u16string InfoFilePath(CGuiStateView& view);
 
     // ---- The stage ----
     int OnKeyUp(ORVO_UEvent* event) override;

@@ -50,13 +50,12 @@ constexpr int kClipIdle = 20;
 const int32_t kSelectedFaces[CStageCharacter::kDefaultCharacters] = {7, 4, 4, 7, 4, 7, 5, 0, 7, 5, 7, 4};
 const int32_t kIdleFaces[CStageCharacter::kDefaultCharacters] = {0, 7, 7, 0, 7, 0, 7, 7, 0, 7, 0, 7};
 
-void ShowMessage(int32_t text) {
-    GUIState_ShowMessageText(text);
+void ShowMessage(CGuiStateView& view, int32_t text) {
+    view.ShowText(text);
 }
 
-void ShowErrorCode(int32_t code) {
-    if (GuiView() != nullptr)
-        GuiView()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
+void ShowErrorCode(CGuiStateView& view, int32_t code) {
+    view.ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 std::string Attribute(ORVO_CXmlElem& element, const char* name) {
@@ -212,7 +211,7 @@ void CStageCharacter::StartCreation() {
     if (m_bKqEdition) {
         for (int n = 0; n < kSlots; ++n)
             if (SlotCharacter(n) > 0) {
-                ShowMessage(304);
+                ShowMessage(View(), 304);
                 return;
             }
     }
@@ -359,7 +358,7 @@ void CStageCharacter::CheckName() {
     gui::Raise(kCheck);
     const std::u16string name = gui::Text(kNameBox);
     if (!NameAllowed(name)) {
-        ShowMessage(312);
+        ShowMessage(View(), 312);
         return;
     }
     m_NewCharacter.SetName(name);
@@ -373,11 +372,11 @@ void CStageCharacter::OnCheckNameResult(int32_t result) {
     if (result == 0)
         OnEnter(STATE_NAME_CONFIRM);
     else if (result == 1)
-        ShowMessage(311);
+        ShowMessage(View(), 311);
     else if (result == 2)
-        ShowMessage(312);
+        ShowMessage(View(), 312);
     else
-        ShowErrorCode(result);
+        ShowErrorCode(View(), result);
     for (const char* button : {kCheck, kRandom, kBack}) gui::Enable(button, true);
 }
 
@@ -403,9 +402,9 @@ void CStageCharacter::OnCreateCharacterError(int32_t code) {
     gui::Enable(kCreateOk, true);
     OnEnter(STATE_NAME_ENTRY);
     if (code >= 0 && code <= 3)
-        ShowMessage(301 + code);
+        ShowMessage(View(), 301 + code);
     else
-        ShowErrorCode(code);
+        ShowErrorCode(View(), code);
     m_iRequestState = REQUEST_NONE;
 }
 
@@ -419,7 +418,7 @@ void CStageCharacter::OnNewCharacterComplete(uint32_t charId) {
     Flight(gui::Named("camera_name%d_player%d", m_iMakeIndex, m_iTargetSlot), true);
     if (m_iTargetSlot >= 0 && SYSTEMINFO != nullptr) SYSTEMINFO->m_Account.m_SelectedChar = m_iTargetSlot;
     ShowSelectionMarkers(m_iTargetSlot);
-    const std::u16string path = InfoFilePath();
+    const std::u16string path = InfoFilePath(View());
     if (!path.empty())
         ProfileFile_Write(path, "ShowInfo", platform::Utf8ToUtf16(std::to_string(int32_t(charId))), u"true");
 }

@@ -22,8 +22,8 @@ constexpr const char* kQuestionText = "gui_character_msg_text";
 constexpr const char* kDeleteButton = "gui_character_info_delete";
 constexpr int kCodeSymbols = 36;
 
-void ShowMessage(int32_t text) {
-    GUIState_ShowMessageText(text);
+void ShowMessage(CGuiStateView& view, int32_t text) {
+    view.ShowText(text);
 }
 
 void Ask(int question, int32_t text) {
@@ -58,7 +58,7 @@ bool CStageCharacter::CodeMatches(const char* code, const std::string& typed) {
 void CStageCharacter::OnDeleteConfirm() {
     gui::Show(kDialog, false);
     if (!CodeMatches(m_szDeleteCode, platform::Utf16ToUtf8(gui::Text(kTyped)))) {
-        ShowMessage(313);
+        ShowMessage(View(), 313);
         return;
     }
     Ask(QUESTION_DELETE, 310);
@@ -87,7 +87,7 @@ void CStageCharacter::OnDeleteCharacterOK(uint32_t charId) {
     m_iRequestState = REQUEST_NONE;
     if (m_iSelectCharacterOKIndex == Selected()) m_iSelectCharacterOKIndex = -1;
     gui::Enable(kDeleteButton, true);
-    const std::u16string path = InfoFilePath();
+    const std::u16string path = InfoFilePath(View());
     if (!path.empty())
         ProfileFile_Write(path, "ShowInfo", platform::Utf8ToUtf16(std::to_string(int32_t(charId))), u"false");
 }
@@ -97,11 +97,11 @@ void CStageCharacter::OnDeleteCharacterError(int32_t code) {
     gui::Enable(kDeleteButton, true);
     m_iRequestState = REQUEST_NONE;
     if (code == 0)
-        ShowMessage(305);
+        ShowMessage(View(), 305);
     else if (code == 1)
-        ShowMessage(306);
-    else if (GuiView() != nullptr)
-        GuiView()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
+        ShowMessage(View(), 306);
+    else
+        View().ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 // ---- Handlers ----

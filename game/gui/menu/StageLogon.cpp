@@ -75,7 +75,7 @@ void CStageLogon::SetState(int state) {
     m_nEnterArg = state;
     if (state != 0) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetVugeList();
-    GUIState_PlayCameraAnimation(0, "camera_login", true);
+    View().PlayCameraAnimation(0, "camera_login", true);
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetChannelInfo();
         GAMECLIENT->SendGetGuildList();
@@ -135,36 +135,34 @@ std::string CStageLogon::MissingData() const {
 }
 
 void CStageLogon::EndLogOn() {
-    CGuiStateView* state = GuiView();
-    if (m_bEntered || state == nullptr) return;
+    CGuiStateView& state = View();
+    if (m_bEntered) return;
     m_bEnded = true;
     // A lost connection has been told already, in its own words.
-    if (state->TerminalMessageShown()) return;
+    if (state.TerminalMessageShown()) return;
     const bool connected = GAMECLIENT != nullptr && GAMECLIENT->IsTcpConnected();
     if (connected)
         platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
                           "Game: the log-on ends: in %lld s the server has not sent %s\n",
                           static_cast<long long>(m_nDataBoundMs / 1000), MissingData().c_str());
-    state->ShowMessageLocked(stagekit::Text(connected ? kTextNoAccountData : kTextDisconnected),
-                             gui::MessageFont());
+    state.ShowMessageLocked(stagekit::Text(connected ? kTextNoAccountData : kTextDisconnected),
+                            gui::MessageFont());
 }
 
 void CStageLogon::Enter() {
     if (m_bChannelReady) {
         ShowWidgetChildren(OrvoString(kRoot), false);
-        CGuiStateView* state = GuiView();
-        if (state != nullptr) state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_AFTER_LOGON);
-        CStageCharacter* character =
-            state != nullptr ? state->GetStageAs<CStageCharacter>(STAGE_CHARACTER) : nullptr;
+        CGuiStateView& state = View();
+        state.ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_AFTER_LOGON);
+        CStageCharacter* character = state.GetStageAs<CStageCharacter>(STAGE_CHARACTER);
         if (character != nullptr) character->m_iSelectCharacterOKIndex = -1;
-        if (LogOnRepliesComplete() && state != nullptr && SYSTEMINFO != nullptr) {
+        if (LogOnRepliesComplete() && SYSTEMINFO != nullptr) {
             const std::string flight =
                 gui::Named("camera_login_player%d", SYSTEMINFO->m_Account.GetLastSelectedSlot());
-            state->PlayCameraAnimation(0, flight.c_str(), true);
+            state.PlayCameraAnimation(0, flight.c_str(), true);
         }
         m_bEntered = true;
-        if (CClubView* club = state != nullptr ? state->GetStageAs<CClubView>(STAGE_CLUB) : nullptr)
-            club->SetLoggedOn(true);
+        if (CClubView* club = state.GetStageAs<CClubView>(STAGE_CLUB)) club->SetLoggedOn(true);
     }
     m_bEnterKey = false;
 }

@@ -128,10 +128,6 @@ CStageMenu::PageOpener& Opener() {
     return opener;
 }
 
-uint32_t Mask() {
-    return GuiView() != nullptr ? GuiView()->OverlayMask() : 0;
-}
-
 }  // namespace
 
 // ---- Construction and names ----
@@ -228,7 +224,7 @@ void CStageMenu::OnEnter(int) {
     UpdateParts();
     // The displays are drawn at once: a GUI entered again after a match shows frames before its
     // screens' first update, and those must not show the digits blank.
-    if (GUIState_IsLoaded()) {
+    if (View().IsLoaded()) {
         UpdateCoins();
         UpdateFullStars();
         UpdateEmptyStars();
@@ -250,15 +246,15 @@ void CStageMenu::Update() {
 
 int CStageMenu::OnKeyUp(ORVO_UEvent* event) {
     if (!m_bMenuEnabled || stagekit::KeyCode(event) != stagekit::kKeyEscape) return 1;
-    if ((Mask() & kButtonBarBit) != 0 && (Mask() & kLowBits) == 0 && GuiView() != nullptr)
-        GuiView()->OpenOptions();
+    if ((View().OverlayMask() & kButtonBarBit) != 0 && (View().OverlayMask() & kLowBits) == 0)
+        View().OpenOptions();
     return 0;
 }
 
 void CStageMenu::OnGameStart() {
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
-    OrvoCamera* camera = GuiView() != nullptr ? GuiView()->GetCamera(0) : nullptr;
+    OrvoCamera* camera = View().GetCamera(0);
     if ((mode >= MODE_PRACTICE && mode <= MODE_QUEST) || replay)
         if (camera != nullptr) m_matSavedCamera = camera->GetMatrix();
 }
@@ -274,21 +270,21 @@ void CStageMenu::ShowCovered(bool covered) {
 void CStageMenu::ResumeCB() {
     OnEnter(STAGEENTER_ENTERING);
     m_nTabAnim = TAB_IN;
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) state->PlayCameraAnimation(1, "camera_star", true);
+    CGuiStateView& state = View();
+    state.PlayCameraAnimation(1, "camera_star", true);
     gui::Show("gui_menu_button_cover", false);
     ShowCovered(false);
     m_bMenuEnabled = true;
     m_nShownMask = 0xFFFFFFFFu;
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
-    if (state == nullptr || !((mode >= MODE_PRACTICE && mode <= MODE_QUEST) || replay)) return;
-    OrvoModelNode* scene = state->GetSceneModel();
+    if (!((mode >= MODE_PRACTICE && mode <= MODE_QUEST) || replay)) return;
+    OrvoModelNode* scene = state.GetSceneModel();
     if (OrvoNode* camera = OrvoNode::DynamicCast(stagekit::Below(scene, "camera0_node")))
         camera->SetMatrix(m_matSavedCamera);
-    const int32_t previous = state->PreviousMainStage();
-    state->ChangeStage(previous, previous == STAGE_ROOMLIST ? int32_t(CRoomlistView::STATE_LIST)
-                                                            : int32_t(STAGEENTER_DIRECT));
+    const int32_t previous = state.PreviousMainStage();
+    state.ChangeStage(previous, previous == STAGE_ROOMLIST ? int32_t(CRoomlistView::STATE_LIST)
+                                                           : int32_t(STAGEENTER_DIRECT));
 }
 
 void CStageMenu::Release() {
@@ -301,13 +297,12 @@ void CStageMenu::Release() {
 // ---- The hub ----
 
 void CStageMenu::ShowBlockedMessage() {
-    GUIState_ShowMessageText(kTextBlocked);
+    View().ShowText(kTextBlocked);
 }
 
 void CStageMenu::ChangeStage(uint32_t n) {
-    CGuiStateView* state = GuiView();
-    if (state == nullptr) return;
-    const int32_t c = state->CurrentMainStage();
+    CGuiStateView& state = View();
+    const int32_t c = state.CurrentMainStage();
     ORVO_Print("**************ChangeStage %d(main stage id %d)", int32_t(n), c);
     const int32_t edition = stagekit::Edition();
     if ((edition == 1 && n == MENU_SHOP_EXTRAS) || ((edition == 3 || edition == 4) && n == STAGE_CLUB))
@@ -321,8 +316,8 @@ void CStageMenu::ChangeStage(uint32_t n) {
     if (n > MENU_PRACTICE) return ShowBlockedMessage();
     // An empty button place names no screen.
     if (n == MENU_EMPTY_PLACE) return;
-    CWardrobeView* cloth = state->GetStageAs<CWardrobeView>(STAGE_CLOTH);
-    if (int32_t(n) == c || (c == STAGE_COMMON_SHOP && int32_t(n) == state->ShopKind()) ||
+    CWardrobeView* cloth = state.GetStageAs<CWardrobeView>(STAGE_CLOTH);
+    if (int32_t(n) == c || (c == STAGE_COMMON_SHOP && int32_t(n) == state.ShopKind()) ||
         (c == STAGE_CLOTH && cloth != nullptr && int32_t(n) == cloth->SubPage()))
         return;
     int32_t t = int32_t(n);
@@ -330,30 +325,30 @@ void CStageMenu::ChangeStage(uint32_t n) {
         if (cloth != nullptr) cloth->SetSubPage(int32_t(n));
         t = STAGE_CLOTH;
     } else if (n >= MENU_SHOP_CLOTHES && n <= MENU_SHOP_MOVES) {
-        state->SetShopKind(int32_t(n));
+        state.SetShopKind(int32_t(n));
         t = STAGE_COMMON_SHOP;
     }
-    if (t < STAGE_COUNT) state->SetMenuTargetStage(t);
-    CRoomView* room = state->GetStageAs<CRoomView>(STAGE_ROOM);
+    if (t < STAGE_COUNT) state.SetMenuTargetStage(t);
+    CRoomView* room = state.GetStageAs<CRoomView>(STAGE_ROOM);
     switch (t) {
         case STAGE_ROOMLIST:
-            state->ChangeStage(c, STAGEENTER_DEFAULT);
-            state->SetStageActive(c, false);
-            state->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_COMMON_SHOP);
+            state.ChangeStage(c, STAGEENTER_DEFAULT);
+            state.SetStageActive(c, false);
+            state.ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_COMMON_SHOP);
             return;
         case STAGE_PLAYER_LIST:
-            state->ChangeStage(STAGE_PLAYER_LIST, c == STAGE_ROOM ? CPlayerListView::ENTER_FROM_ROOM
-                                                                  : CPlayerListView::ENTER_FROM_LIST);
+            state.ChangeStage(STAGE_PLAYER_LIST, c == STAGE_ROOM ? CPlayerListView::ENTER_FROM_ROOM
+                                                                 : CPlayerListView::ENTER_FROM_LIST);
             return;
         case STAGE_FRIEND_LIST:
-            state->ChangeStage(STAGE_FRIEND_LIST, c == STAGE_ROOMLIST ? CFriendListView::CONTEXT_ROOMLIST
-                                                  : c == STAGE_ROOM   ? CFriendListView::CONTEXT_ROOM
-                                                                      : CFriendListView::CONTEXT_ELSEWHERE);
+            state.ChangeStage(STAGE_FRIEND_LIST, c == STAGE_ROOMLIST ? CFriendListView::CONTEXT_ROOMLIST
+                                                 : c == STAGE_ROOM   ? CFriendListView::CONTEXT_ROOM
+                                                                     : CFriendListView::CONTEXT_ELSEWHERE);
             return;
         case MENU_ROOM_CLOTHES:
         case MENU_ROOM_ACCESSORIES:
-            state->SetShopKind(t);
-            state->SetMenuTargetStage(STAGE_ROOM_CLOTH);
+            state.SetShopKind(t);
+            state.SetMenuTargetStage(STAGE_ROOM_CLOTH);
             t = STAGE_ROOM_CLOTH;
             [[fallthrough]];
         case STAGE_STATUS:
@@ -364,44 +359,44 @@ void CStageMenu::ChangeStage(uint32_t n) {
                 if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
                 if (room != nullptr) room->EnableAutoReady(false);
             }
-            state->ChangeStage(t, STAGEENTER_DEFAULT);
+            state.ChangeStage(t, STAGEENTER_DEFAULT);
             return;
         case STAGE_REPLAY:
         case STAGE_OPTION:
         case STAGE_GM_MAIL:
-            state->ChangeStage(t, STAGEENTER_DEFAULT);
+            state.ChangeStage(t, STAGEENTER_DEFAULT);
             return;
         case STAGE_MAILBOX:
             if (c == STAGE_ROOM) {
                 if (room != nullptr) room->EnableAutoReady(false);
                 if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
             }
-            state->ChangeStage(STAGE_MAILBOX,
-                               c == STAGE_CLUB ? CMailboxView::PANEL_CLUB_LIST : CMailboxView::PANEL_LIST);
+            state.ChangeStage(STAGE_MAILBOX,
+                              c == STAGE_CLUB ? CMailboxView::PANEL_CLUB_LIST : CMailboxView::PANEL_LIST);
             return;
         case MENU_MISSION:
         case MENU_PRACTICE:
             // The practice or mission is started from the current screen, which stays the one
             // the GUI comes back to; a command is no screen.
-            state->SetPreviousMainStage(c);
+            state.SetPreviousMainStage(c);
             if (GAMECLIENT != nullptr) GAMECLIENT->SendPlayerState(3);
             if (SYSTEMINFO != nullptr)
                 SYSTEMINFO->m_ModeType = t == MENU_MISSION ? MODE_MISSION : MODE_PRACTICE;
-            state->NotifyGameStart();
-            state->NextStep();
-            state->NextStep();
+            state.NotifyGameStart();
+            state.NextStep();
+            state.NextStep();
             return;
         default:
             break;
     }
     if (c == STAGE_ROOMLIST) {
-        state->ChangeStage(STAGE_ROOMLIST, STAGEENTER_DEFAULT);
-        state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ChangeStage(t, STAGEENTER_ENTERING);
+        state.ChangeStage(STAGE_ROOMLIST, STAGEENTER_DEFAULT);
+        state.SetStageActive(STAGE_ROOMLIST, false);
+        state.ChangeStage(t, STAGEENTER_ENTERING);
     } else {
-        state->ChangeStage(c, STAGEENTER_HIDDEN);
-        state->SetStageActive(c, false);
-        state->ChangeStage(t, STAGEENTER_DIRECT);
+        state.ChangeStage(c, STAGEENTER_HIDDEN);
+        state.SetStageActive(c, false);
+        state.ChangeStage(t, STAGEENTER_DIRECT);
     }
 }
 
@@ -411,8 +406,8 @@ void CStageMenu::ShowBackButton(bool show) {
     if (!show) return;
     gui::Show("gui_menu_button_back", !m_bKqEdition);
     gui::Show("gui_menu_button_back_kq", m_bKqEdition);
-    CGuiStateView* state = GuiView();
-    CStageBase* current = state != nullptr ? state->GetStage(state->CurrentMainStage()) : nullptr;
+    CGuiStateView& state = View();
+    CStageBase* current = state.GetStage(state.CurrentMainStage());
     const char* owner = current != nullptr ? current->GetBackButtonName() : nullptr;
     if (owner == nullptr || !gui::Exists(owner) || !gui::Exists("gui_menu_button_back_root")) return;
     ZURIRURI::CWidget back = gui::Widget("gui_menu_button_back_root");
@@ -439,13 +434,13 @@ void CStageMenu::AnimatePanels() {
         case TAB_START:
             m_nTabAnim = TAB_OUT;
             m_nTabProgress = 0;
-            if (GuiView() != nullptr) GuiView()->SetOverlayBits(kAnimationBit);
+            View().SetOverlayBits(kAnimationBit);
             gui::Show("gui_menu_anime_cover", true);
             break;
         case TAB_END:
             m_nTabAnim = TAB_IDLE;
             m_nTabProgress = 0;
-            if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kAnimationBit);
+            View().ClearOverlayBits(kAnimationBit);
             gui::Show("gui_menu_anime_cover", false);
             break;
         case TAB_OUT:
@@ -489,7 +484,7 @@ void CStageMenu::AnimatePanels() {
 }
 
 void CStageMenu::UpdateParts() {
-    const uint32_t m = Mask();
+    const uint32_t m = View().OverlayMask();
     if (m != m_nShownMask) {
         if (((m ^ m_nShownMask) & kPartBits) != 0) {
             m_nShownMask = (m_nShownMask & ~kPartBits) | (m & kPartBits);
@@ -521,7 +516,7 @@ void CStageMenu::UpdateParts() {
     // Over the shops, the club, the waiting room (its number of players and co-op tips) and the
     // other screens the notice would lie over their own windows: it waits for the room list. The
     // window's own state is compared, not a remembered one: a mode's return makes the windows anew.
-    const int32_t current = GuiView() != nullptr ? GuiView()->CurrentMainStage() : -1;
+    const int32_t current = View().CurrentMainStage();
     const bool achievement = (m & kAchievementBit) != 0 && current == STAGE_ROOMLIST;
     if (gui::IsShown("gui_menu_achive") != achievement) gui::Show("gui_menu_achive", achievement);
     if (m_nTab != m_nShownTab) {
@@ -551,15 +546,15 @@ bool CStageMenu::OnMenuChange(const ORVOGUI::CEventArgs& args) {
 
 bool CStageMenu::OnAchieveOpen(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    GUIState_ChangeStage(STAGE_ACHIEVEMENT, STAGEENTER_DEFAULT);
-    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kAchievementBit);
+    View().ChangeStage(STAGE_ACHIEVEMENT, STAGEENTER_DEFAULT);
+    View().ClearOverlayBits(kAchievementBit);
     m_nNoticeState = NOTICE_DROP;
     return true;
 }
 
 bool CStageMenu::OnAchieveCancel(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kAchievementBit);
+    View().ClearOverlayBits(kAchievementBit);
     m_nNoticeState = NOTICE_DROP;
     return true;
 }
@@ -567,7 +562,7 @@ bool CStageMenu::OnAchieveCancel(const ORVOGUI::CEventArgs& args) {
 bool CStageMenu::OnTutorialOn(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     m_bHelpOpen = false;
-    if (GuiView() != nullptr) GuiView()->OpenTutorial();
+    View().OpenTutorial();
     return true;
 }
 

@@ -71,8 +71,8 @@ uint16_t CMenuInvite::RoomMode() const {
 
 void CStageMenu::ReceiveInvite(const std::u16string& inviter, const uint8_t* record) {
     if (record == nullptr) return;
-    CGuiStateView* state = GuiView();
-    auto* friends = state != nullptr ? state->GetStageAs<CFriendListView>(STAGE_FRIEND_LIST) : nullptr;
+    CGuiStateView& state = View();
+    auto* friends = state.GetStageAs<CFriendListView>(STAGE_FRIEND_LIST);
     const int32_t relation = friends != nullptr ? friends->GetRelation(inviter) : 0;
     const CAccountChar* own = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
     const uint32_t privacy = own != nullptr ? Block_ReadU32(own->m_Data, kPrivacyOffset) : 0;
@@ -180,8 +180,8 @@ void CStageMenu::AcceptInvite(int i) {
     if (i < 0 || i >= kInviteSlots || m_apInvite[i] == nullptr || m_aInviteState[i] == INVITE_OUT) return;
     const uint16_t serial = m_apInvite[i]->RoomSerial();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendJoinInvitedRoom(serial);
-    GUIState_ShowWaiting(true);
-    if (GuiView() != nullptr) GuiView()->SetInviteSerial(serial);
+    View().ShowWaiting(true);
+    View().SetInviteSerial(serial);
     ORVO_Print("---SetInviteSerial%d", int32_t(serial));
     m_aInviteState[i] = INVITE_OUT;
     if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NORMAL;

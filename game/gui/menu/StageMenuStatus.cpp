@@ -27,10 +27,6 @@ constexpr int32_t kSparklePeriod = 300;
 constexpr uint32_t kWaitAnswer = 0x1, kWaitSecond = 0x2, kAnimating = 0x4, kItemPending = 0x8;
 constexpr uint32_t kAchievementBit = 1u << 28;
 
-uint32_t Mask() {
-    return GuiView() != nullptr ? GuiView()->OverlayMask() : 0;
-}
-
 CAccountChar* Selected() {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
 }
@@ -205,21 +201,21 @@ void CStageMenu::AnimateStarGauge() {
 }
 
 void CStageMenu::UpdateWaitIndicator() {
-    const uint32_t m = Mask();
-    CGuiStateView* state = GuiView();
+    const uint32_t m = View().OverlayMask();
+    CGuiStateView& state = View();
     if ((m & (kWaitAnswer | kWaitSecond | kItemPending)) == 0 || (m & kAnimating) != 0) {
         gui::Show("gui_message_waiting", false);
         m_nWaitFrames = 0;
         m_nQuietWaitFrames = 0;
-        if (!gui::IsShown("gui_message_common") && (m & kAnimating) == 0 && state != nullptr &&
-            state->IsStageActive(STAGE_MESSAGE)) {
-            state->CloseStage(STAGE_MESSAGE);
+        if (!gui::IsShown("gui_message_common") && (m & kAnimating) == 0 &&
+            state.IsStageActive(STAGE_MESSAGE)) {
+            state.CloseStage(STAGE_MESSAGE);
         }
         return;
     }
-    if (state != nullptr && !state->IsStageActive(STAGE_MESSAGE)) {
-        state->SetStageActive(STAGE_MESSAGE, true);
-        state->ApplyStageVisibility();
+    if (!state.IsStageActive(STAGE_MESSAGE)) {
+        state.SetStageActive(STAGE_MESSAGE, true);
+        state.ApplyStageVisibility();
     }
     gui::Show("gui_message_waiting", true);
     gui::Show("gui_message_common", false);
@@ -242,7 +238,7 @@ void CStageMenu::UpdateWaitIndicator() {
 }
 
 void CStageMenu::UpdateMailIndicator() {
-    const int32_t indicator = GuiView() != nullptr ? GuiView()->MailIndicator() : 0;
+    const int32_t indicator = View().MailIndicator();
     if (indicator != m_nMailState) {
         m_nMailState = indicator;
         const bool mail = indicator == 2;
@@ -273,16 +269,15 @@ void CStageMenu::AnimateNotice() {
             m_pNoticeEffect.reset();
             break;
         case NOTICE_CHECK: {
-            CGuiStateView* state = GuiView();
-            auto* achievements =
-                state != nullptr ? state->GetStageAs<CAchievementView>(STAGE_ACHIEVEMENT) : nullptr;
+            CGuiStateView& state = View();
+            auto* achievements = state.GetStageAs<CAchievementView>(STAGE_ACHIEVEMENT);
             if (achievements == nullptr || achievements->CheckNewAchievements() == 0) {
                 m_nNoticeState = NOTICE_SHOWN;
                 break;
             }
             m_nNoticeState = NOTICE_IN;
             m_nNoticeProgress = 0;
-            if (GuiView() != nullptr) GuiView()->SetOverlayBits(kAchievementBit);
+            View().SetOverlayBits(kAchievementBit);
             gui::Show("gui_menu_anime_cover", true);
             gui::Raise("gui_menu_achive");
             break;

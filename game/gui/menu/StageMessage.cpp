@@ -49,8 +49,7 @@ void CStageMessage::OnOk() {
         stagekit::QuitGame();
         return;
     }
-    if (GuiView() == nullptr) return;
-    GuiView()->CloseStage(STAGE_MESSAGE);
+    View().CloseStage(STAGE_MESSAGE);
 }
 
 bool CStageMessage::OnOkClick(const ORVOGUI::CEventArgs& args) {
@@ -67,6 +66,5 @@ int CStageMessage::OnKeyUp(ORVO_UEvent* event) {
 void CStageMessage::OnGameStart() {
     // The box closes, a terminal one too: what it said is over, and the next box is ordinary.
     m_bQuitOnOk = false;
-    if (GuiView() == nullptr) return;
-    GuiView()->CloseStage(STAGE_MESSAGE);
+    View().CloseStage(STAGE_MESSAGE);
 }

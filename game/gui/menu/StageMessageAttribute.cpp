@@ -94,10 +94,8 @@ void CStageMessageAttribute::ShowCurrent() {
     gui::Show(kSecondRow, entry.rows == 2);
     gui::Widget(kFrame).SetPosition(0.0f, entry.rows == 1 ? kOneRowOffset : 0.0f, false);
     gui::SetImage("gui_message_atrribute_rate", Rating(levels));
-    if (GuiView() != nullptr) {
-        GuiView()->SetStageActive(STAGE_MESSAGE_ATTRIBUTE, true);
-        GuiView()->ApplyStageVisibility();
-    }
+    View().SetStageActive(STAGE_MESSAGE_ATTRIBUTE, true);
+    View().ApplyStageVisibility();
 }
 
 void CStageMessageAttribute::CloseCurrent() {
@@ -111,8 +109,7 @@ void CStageMessageAttribute::CloseCurrent() {
         ShowCurrent();
         return;
     }
-    if (GuiView() == nullptr) return;
-    GuiView()->CloseStage(STAGE_MESSAGE_ATTRIBUTE);
+    View().CloseStage(STAGE_MESSAGE_ATTRIBUTE);
 }
 
 int CStageMessageAttribute::OnKeyUp(ORVO_UEvent* event) {

@@ -27,9 +27,8 @@ int CStageOption::OnKeyUp(ORVO_UEvent* event) {
     const int code = stagekit::KeyCode(event);
     // Escape on a page is its cancel, as on the main panel it closes the screen.
     if (code == stagekit::kKeyEscape && m_Pages.CancelPage()) return 0;
-    if ((code == stagekit::kKeyEscape || code == stagekit::kKeyEnter) && IsMainPanelShown() &&
-        GuiView() != nullptr)
-        GuiView()->CloseOptions();
+    if ((code == stagekit::kKeyEscape || code == stagekit::kKeyEnter) && IsMainPanelShown())
+        View().CloseOptions();
     return 0;
 }
 
@@ -42,22 +41,18 @@ void CStageOption::OnMainMenuItem(uintptr_t item) {
     if (item == 3)
         m_Pages.ShowMessageBox(stagekit::Text(1901), gui::MessageFont(), COptionPages::kButtonsYesNo,
                                ACTION_CHARACTER_CHOICE);
-    if (item == 5 && GuiView() != nullptr) GuiView()->CloseOptions();
+    if (item == 5) View().CloseOptions();
 }
 
 void CStageOption::OnQuestionYes(intptr_t action) {
     if (action != ACTION_CHARACTER_CHOICE) return;
-    if (GuiView() != nullptr) GuiView()->SetReturnToCharacterSelection(true);
+    View().SetReturnToCharacterSelection(true);
     if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
-    if (GuiView() == nullptr) return;
     for (EStageId id : {STAGE_ACTION_COACH, STAGE_SKILL})
-        if (CStageBase* stage = GuiView()->GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
+        if (CStageBase* stage = View().GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
 }
 
 void CStageOption::ApplyToScene(int32_t page, const int32_t* values) {
     if (page != 1) return;
-    if (GuiView() != nullptr)
-        GuiView()->SetCartoonRendering(values[COptionPages::VALUE_CARTOON]);
-    else if (SYSTEMINFO != nullptr)
-        SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(values[COptionPages::VALUE_CARTOON]));
+    View().SetCartoonRendering(values[COptionPages::VALUE_CARTOON]);
 }

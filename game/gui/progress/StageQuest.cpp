@@ -95,10 +95,6 @@ const CQuestGrade& GradeOf(const CQuestInfo& quest) {
     return quest.Grades[grade];
 }
 
-void ShowCommonMessage(int32_t text) {
-    GUIState_ShowMessageText(text);
-}
-
 }  // namespace
 
 CStageQuest::CStageQuest() : CProgressStage(STAGE_QUEST) {
@@ -177,7 +173,7 @@ void CStageQuest::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQues
         quest->m_ProgressValue = wins;
         ORVO_Print("ID:%d,win:%d\n", index, wins);
     }
-    if (GUIState_IsLoaded()) RefreshList();
+    if (View().IsLoaded()) RefreshList();
 }
 
 // ---- The list ----
@@ -402,7 +398,7 @@ void CStageQuest::CheckStart() {
     for (int a = 0; a < 4; ++a) {
         const uint32_t level = progress::CodeLevel(Character(), kAttributes[a].code);
         if (level < uint32_t(bounds[a][0]) || level > uint32_t(bounds[a][1])) {
-            ShowCommonMessage(5010);
+            View().ShowText(5010);
             return;
         }
     }
@@ -441,7 +437,7 @@ void CStageQuest::ConfirmMessage() {
         const bool stars = grade.PriceType == 0;
         const int64_t funds = stars ? int64_t(own.GetStars()) : int64_t(SYSTEMINFO->m_Account.GetBalance());
         if (funds < grade.Price) {
-            ShowCommonMessage(stars ? 5009 : 5008);
+            View().ShowText(stars ? 5009 : 5008);
             HideMessagePanel();
             return;
         }
@@ -459,14 +455,13 @@ void CStageQuest::ConfirmMessage() {
 
 void CStageQuest::StartQuest() {
     if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_QUEST;
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) state->EnterMainStage(STAGE_QUEST);
+    CGuiStateView& state = View();
+    state.EnterMainStage(STAGE_QUEST);
     if (GAMECLIENT != nullptr) GAMECLIENT->SendPlayerState(kPlayerStateQuest);
     gui::Widget("gui_button_start").SetEnabled(false);
-    if (state == nullptr) return;
-    state->NotifyGameStart();
-    state->NextStep();
-    state->NextStep();
+    state.NotifyGameStart();
+    state.NextStep();
+    state.NextStep();
 }
 
 void CStageQuest::ShowMessagePanel(EMessage kind, const std::u16string& text) {
@@ -484,8 +479,8 @@ void CStageQuest::HideMessagePanel() {
 // ---- Handlers ----
 
 bool CStageQuest::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GuiView() == nullptr) return true;
-    GuiView()->CloseStage(STAGE_QUEST);
+    if (!IsLeftClick(args)) return true;
+    View().CloseStage(STAGE_QUEST);
     return true;
 }
 

@@ -161,7 +161,7 @@ void CStageReplay::OnEnter(int argument) {
 
 void CStageReplay::Reset() {
     StartSearch();
-    GUIState_ShowWaiting(true);
+    View().ShowWaiting(true);
     m_nSearchState = 0;
     m_nSelectedRow = -1;
     m_nShownSelectedRow = -2;
@@ -192,7 +192,7 @@ void CStageReplay::SetShown(bool shown, bool active) {
 void CStageReplay::Update() {
     if (m_nSearchState == 0) {
         if (!ContinueSearch()) return;
-        GUIState_ShowWaiting(false);
+        View().ShowWaiting(false);
         m_nSearchState = 1;
         InitWidgets();
         SortEntries(0);
@@ -240,7 +240,7 @@ void CStageReplay::CloseAll() {
         m_Searches[tab].Close();
         m_bSearching[tab] = false;
     }
-    if (GuiView() != nullptr) GuiView()->SetStageActive(STAGE_REPLAY, false);
+    View().SetStageActive(STAGE_REPLAY, false);
 }
 
 void CStageReplay::InitWidgets() {
@@ -523,7 +523,7 @@ bool CStageReplay::SaveInfoEdit() {
     if (!cleanTitle || !cleanDescription) {
         gui::SetTextW(gui::Widget("gui_replay_player_edit_name"), title);
         gui::SetTextW(gui::Widget("gui_replay_player_edit_text"), description);
-        GUIState_ShowMessageText(2500);
+        View().ShowText(2500);
         return false;
     }
     CReplayInfoRecord record = m_PageBuffer[size_t(m_nSelectedRow)];
@@ -564,7 +564,7 @@ void CStageReplay::PlaySelected() {
     if (m_nTab == TAB_OFFICIAL) {
         const CAccountChar* own = progress::SelectedCharacter();
         if (own == nullptr || !progress::HoldsSpecialItem(*own, progress::kReplayTicket)) {
-            GUIState_ShowMessageText(58);
+            View().ShowText(58);
             return;
         }
     }
@@ -581,20 +581,19 @@ void CStageReplay::PlaySelected() {
     if (!why.empty()) {
         platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
                           "Replay: %s is not played: %s\n", entry->Path().c_str(), why.c_str());
-        GUIState_ShowMessage(platform::Utf8ToUtf16("This replay cannot be played: " + why + "."));
+        View().ShowText(platform::Utf8ToUtf16("This replay cannot be played: " + why + "."));
         return;
     }
     if (!REPLAYRECORDER->LoadReplayBytes(bytes.data(), bytes.size())) return;
-    CGuiStateView* state = GuiView();
-    if (state != nullptr) state->SetPreviousMainStage(state->CurrentMainStage());
+    CGuiStateView& state = View();
+    state.SetPreviousMainStage(state.CurrentMainStage());
     if (SYSTEMINFO != nullptr) {
         SYSTEMINFO->m_IsReplay = true;
         SYSTEMINFO->m_ModeType = MODE_NORMAL;
     }
-    if (state == nullptr) return;
-    state->NotifyGameStart();
-    state->NextStep();
-    state->NextStep();
+    state.NotifyGameStart();
+    state.NextStep();
+    state.NextStep();
 }
 
 void CStageReplay::DeleteSelected() {
@@ -666,14 +665,14 @@ int CStageReplay::OnKeyUp(ORVO_UEvent* event) {
         return 0;
     }
     CloseAll();
-    if (GuiView() != nullptr) GuiView()->ApplyStageVisibility();
+    View().ApplyStageVisibility();
     return 0;
 }
 
 bool CStageReplay::OnClose(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     CloseAll();
-    if (GuiView() != nullptr) GuiView()->ApplyStageVisibility();
+    View().ApplyStageVisibility();
     return true;
 }
 

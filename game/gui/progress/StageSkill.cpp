@@ -241,16 +241,16 @@ void CStageSkill::Update() {
     if (m_bMovieWanted) {
         const EMovie result = PlayDemoMovie();
         if (result == MOVIE_NOT_YET) {
-            GUIState_ShowWaiting(true);
+            View().ShowWaiting(true);
         } else {
             m_bMovieWanted = false;
-            GUIState_ShowWaiting(false);
+            View().ShowWaiting(false);
         }
     }
     gui::Show("skill_skill_bg0", m_bPlaceholder && m_nTab == 0);
     gui::Show("skill_skill_bg1", m_bPlaceholder && m_nTab == 1);
     const bool shown = m_nEnterArg == STAGEENTER_SHOWN || m_nEnterArg == STAGEENTER_DIRECT;
-    if (!shown || GUIState_IsStageActive(STAGE_SKILL)) ApplyState(true);
+    if (!shown || View().IsStageActive(STAGE_SKILL)) ApplyState(true);
 }
 
 // ---- The bags and the grid ----
@@ -448,14 +448,13 @@ CStageSkill::EMovie CStageSkill::PlayDemoMovie() {
     const int32_t selection = m_Selection[m_nTab];
     const uint32_t objectId = selection >= 0 ? ObjectAt(BagKind(), selection) : 0;
     const CItemObject* object = own != nullptr && objectId != 0 ? ObjectOf(*own, objectId) : nullptr;
-    if (object == nullptr || (object->GetBagTab() != kUltraBag && object->GetBagTab() != kSpecialBag) ||
-        GuiView() == nullptr) {
+    if (object == nullptr || (object->GetBagTab() != kUltraBag && object->GetBagTab() != kSpecialBag)) {
         m_bPlaceholder = true;
         return MOVIE_FAILED;
     }
     char path[64];
     std::snprintf(path, sizeof path, "Resource/movie/%05d.mpeg", object->GetItemId());
-    m_pMovie.reset(GuiView()->CreateMovieNode(path));
+    m_pMovie.reset(View().CreateMovieNode(path));
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) {
         // A movie that does not load leaves the area empty.
         DestroyMovie();
@@ -555,7 +554,7 @@ bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
     OnEnter(STAGEENTER_LEAVING);
     // Done leads back to the room list the screen was entered from (as the training screen's
     // does); the camera's move back only closes this screen.
-    GUIState_ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
+    View().ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
     return true;
 }
 
@@ -675,8 +674,8 @@ int CStageSkill::OnMouseDragStart(ORVO_UEvent* event) {
     if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);
     m_pDragIcon->Identity();
     m_pDragIcon->Translate(float(cursor.x), -float(cursor.y), 0.0f);
-    if (GuiView() != nullptr && GuiView()->Get2DView() != nullptr && m_pDragIcon->GetParent() == nullptr)
-        GuiView()->Get2DView()->AddChild(m_pDragIcon.get());
+    if (View().Get2DView() != nullptr && m_pDragIcon->GetParent() == nullptr)
+        View().Get2DView()->AddChild(m_pDragIcon.get());
     ORVO_Print("Drag Start Success.\n");
     return 1;
 }

@@ -77,9 +77,9 @@ bool IsKqEdition() {
     return GameApp() != nullptr && GameApp()->m_Edition == 4;
 }
 
-// The view mode's file; empty without a GUI state.
-std::u16string InfoIniPath() {
-    return GuiView() != nullptr ? std::u16string(GuiView()->GetInfoIniPath()) : std::u16string();
+// The view mode's file.
+std::u16string InfoIniPath(CGuiStateView& view) {
+    return std::u16string(view.GetInfoIniPath());
 }
 
 // The emblem of an item on a picture window and its name on name windows; an item without
@@ -140,7 +140,7 @@ void CStageStatus::OnEnter(int) {
 }
 
 void CStageStatus::Release() {
-    if (GuiView() != nullptr && (GuiView()->OverlayMask() & StageInfo(STAGE_STATUS).maskBit) != 0) Close();
+    if ((View().OverlayMask() & StageInfo(STAGE_STATUS).maskBit) != 0) Close();
 }
 
 void CStageStatus::Update() {
@@ -174,12 +174,12 @@ void CStageStatus::Update() {
 
 void CStageStatus::LoadState() {
     m_pOwn = progress::SelectedCharacter();
-    GUIState_PlayCameraAnimation(2, "camera_friendlist", true);
+    View().PlayCameraAnimation(2, "camera_friendlist", true);
     if (m_pOwn != nullptr) {
         ComputeLines(*m_pOwn);
         const std::u16string value = ProfileFile_Read(
-            InfoIniPath(), kIniSection, platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())),
-            u"false", 40);
+            InfoIniPath(View()), kIniSection,
+            platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())), u"false", 40);
         m_bComplex = value == u"true" || value == u"yes";
     }
     m_bEditing = false;
@@ -226,8 +226,7 @@ void CStageStatus::Draw() {
                                : manner <= 99 ? "set:actioncoach_03  image:manner_good"
                                               : "set:actioncoach_03  image:manner_great");
         BuildModel(*own);
-        const CClubView* clubs =
-            GuiView() != nullptr ? GuiView()->GetStageAs<CClubView>(STAGE_CLUB) : nullptr;
+        const CClubView* clubs = View().GetStageAs<CClubView>(STAGE_CLUB);
         SetText("gui_status_club_name",
                 clubs != nullptr ? clubs->GetClubName(own->GetClubNumber()) : std::u16string());
         DrawStatistics(*own);
@@ -251,7 +250,7 @@ void CStageStatus::Draw() {
     const bool chinese = GameApp() != nullptr && uint32_t(GameApp()->GetLanguageId()) == kChineseLanguage;
     ZURIRURI::CEditboxWidget(gui::Widget("statue_self_comment_text"))
         .SetMaxTextLen(chinese ? kShortComment : kLongComment);
-    const bool waitingRoom = GUIState_CurrentMainStage() == kWaitingRoom;
+    const bool waitingRoom = View().CurrentMainStage() == kWaitingRoom;
     gui::Show("gui_button_quest", !waitingRoom);
     gui::Show("gui_button_quest_bg", !waitingRoom);
     Update();
@@ -429,17 +428,15 @@ void CStageStatus::ConfirmComment() {
     }
     gui::SetTextW(box, text);
     ZURIRURI::CEditboxWidget(box).SetCaratIndex(unsigned(text.size()));
-    GUIState_ShowMessageText(2500);
+    View().ShowText(2500);
 }
 
 void CStageStatus::Close() {
     m_pOwn = progress::SelectedCharacter();
     DestroySceneObjects();
-    if (GuiView() != nullptr) {
-        GuiView()->CloseStage(STAGE_STATUS);
-    }
-    if (m_pOwn != nullptr && !InfoIniPath().empty())
-        ProfileFile_Write(InfoIniPath(), kIniSection,
+    View().CloseStage(STAGE_STATUS);
+    if (m_pOwn != nullptr && !InfoIniPath(View()).empty())
+        ProfileFile_Write(InfoIniPath(View()), kIniSection,
                           platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())),
                           m_bComplex ? u"true" : u"false");
 }
@@ -485,6 +482,6 @@ bool CStageStatus::OnCancel(const ORVOGUI::CEventArgs& args) {
 bool CStageStatus::OnGotoQuest(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     Close();
-    GUIState_ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
+    View().ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }

@@ -72,8 +72,8 @@ CStageTC::~CStageTC() {
 void CStageTC::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     if (Progress_EnterHidden(*this, argument)) {
-        if (argument == STAGEENTER_LEAVING && GuiView() != nullptr)
-            GuiView()->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
+        if (argument == STAGEENTER_LEAVING)
+            View().ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
         return;
     }
     if (argument != STAGEENTER_SHOWN && argument != STAGEENTER_DIRECT) return;
@@ -223,7 +223,7 @@ void CStageTC::ConfirmLevelUp() {
     if (GAMECLIENT != nullptr && own != nullptr)
         for (int code : kTrainingGroups[m_nSelectedGroup].codes)
             GAMECLIENT->SendTrainAttribute(uint32_t(own->GetCharacterNumber()), uint16_t(code));
-    GUIState_AwaitSecondAnswer();
+    View().SetOverlayBits(CGuiStateView::kWaitSecond);
     panel.SetVisible(false);
 }
 

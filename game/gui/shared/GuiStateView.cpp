@@ -6,6 +6,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ScreenViews.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -17,6 +18,27 @@ T* Screen(EStageId id) {
 }
 
 }  // namespace
+
+// ---- The view ----
+
+CGuiStateView* GuiView() {
+    return OrvoGameContext().Object<CGuiStateView>();
+}
+
+void CGuiStateView::ShowWaiting(bool waiting) {
+    if (waiting)
+        SetOverlayBits(kWaitAnswer);
+    else
+        EndWait();
+}
+
+void CGuiStateView::ShowText(const std::u16string& text) {
+    ShowMessage(text, gui::MessageFont());
+}
+
+void CGuiStateView::ShowText(int32_t textId) {
+    ShowMessage(GuiText(textId), gui::MessageFont());
+}
 
 // ---- The state ----
 

@@ -2,15 +2,15 @@
 
 // The GUI state as the screens see it. The screens of every family stand on gui/shared and never
 // on the GUI state's own header (gui/GUIState.h), which sits above them: the state makes every
-// screen, the screens reach the state through the view below (CGuiStateView, what GuiView()
-// answers) and one another through the views of gui/shared/ScreenViews.h.
+// screen and hands it the view below (CGuiStateView, CStageBase::View()); the screens reach the
+// state through it and one another through the views of gui/shared/ScreenViews.h.
 //
-// The free functions after the view are the shared parts' (the stage base, chat, tips, item
-// tools, the scripted player): whether the state is up and loaded, which screens are current,
-// shown and active, the overlay mask, switching and closing screens, camera moves, the message
-// box, the input method's window, and the few answers the shared parts need of particular
-// screens. Each does nothing (or answers empty, 0, false, -1 or null) while there is no GUI
-// state.
+// The free functions after the view are the shared parts' (the stage base, chat, tips, item tools,
+// the scripted player), which live beside the state and find it in the context: whether the state
+// is up and loaded, which screens are current, shown and active, the overlay mask, switching and
+// closing screens, camera moves, the message box, the input method's window, and the few answers
+// the shared parts need of particular screens. Each does nothing (or answers empty, 0, false, -1 or
+// null) while there is no GUI state.
 
 #include <cstdint>
 #include <string>
@@ -97,12 +97,19 @@ public:
     virtual void SetOverlayBits(uint32_t bits) = 0;
     virtual void ClearOverlayBits(uint32_t bits) = 0;
     void EndWait() { ClearOverlayBits(kWaitAnswer); }
+    // The screens wait for a server's answer under the waiting indicator (overlay bit 0), or no
+    // longer.
+    void ShowWaiting(bool waiting);
     // The message box with the text; while a message that ends the program is up, it stays and
     // the text is not shown (it would take the place of why the game ends).
     virtual void ShowMessageA(const char* text, const char* font) = 0;
     virtual void ShowMessage(const std::u16string& text, const char* font) = 0;
     // The same, with the text set also before the GUI is loaded; OK ends the program.
     virtual void ShowMessageLocked(const std::u16string& text, const char* font) = 0;
+    // The message box with a text, or a text of the tables by its id, in the message font: how a
+    // screen tells the player something.
+    void ShowText(const std::u16string& text);
+    void ShowText(int32_t textId);
     // Whether the message box is up with a message whose OK ends the program.
     virtual bool TerminalMessageShown() const = 0;
     virtual void OpenOptions() = 0;
@@ -148,7 +155,10 @@ protected:
     ~CGuiStateView() = default;
 };
 
-// The GUI state of the current game context; null while none exists.
+// The GUI state of the current game context as its view (the state stands in the context's slot of
+// the view as well as in its own); null while none exists. For the parts that live beside the
+// state rather than in it (the global layer's chat and tips, the item tips, the waiting watch,
+// the scripted player) and the shared helpers below: a screen uses the view it was handed.
 CGuiStateView* GuiView();
 
 // ---- The state ----

@@ -2,7 +2,7 @@
 
 // What screens of one family ask of the screens of another. Each screen that others reach
 // implements its view below and is found by its slot, e.g.
-//     GuiView()->GetStageAs<CMenuView>(STAGE_MENU)
+//     View().GetStageAs<CMenuView>(STAGE_MENU)
 // so no family includes another's headers: the menu with its message, attribute and option
 // boxes, the character screen, the lobby, the room list, the room, the mailbox, the club screen,
 // the friend and player lists, the quest screen, the achievements and the wardrobe. A view also carries the

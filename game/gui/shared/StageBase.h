@@ -35,6 +35,7 @@
 #include "gui/shared/GuiInputTarget.h"
 #include "gui/shared/StageHandlers.h"
 
+class CGuiStateView;
 class OrvoHierarchy;
 class OrvoNode;
 union ORVO_UEvent;
@@ -137,6 +138,10 @@ public:
     virtual void BuildLayout(bool force, const char* parent);
     virtual const char* GetBackButtonName() { return nullptr; }
 
+    // The GUI state that makes a screen hands it its view as it makes it (the screen table), and
+    // outlives it; an in-match panel has none and never asks for it.
+    void SetView(CGuiStateView& view) { m_pView = &view; }
+    CGuiStateView& View() const { return *m_pView; }
     OrvoNode* Get2DView() const { return m_p2DView; }
     const CStageScenePart& GetScenePart(int k) const { return m_Parts[k]; }
     CStageHandlerMap& GetHandlerMap() { return m_HandlerMap; }
@@ -159,6 +164,7 @@ protected:
 
     CStageScenePart m_Parts[kSceneParts];
     OrvoNode* m_p2DView = nullptr;
+    CGuiStateView* m_pView = nullptr;
     CStageHandlerMap m_HandlerMap;
     CStageHandlers m_Handlers;
     int m_nEnterArg = 0;

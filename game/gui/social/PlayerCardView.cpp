@@ -86,9 +86,9 @@ void CPlayerCardView::ShowLevel() const {
     gui::SetText(Name("_level"), ItemName(item));
 }
 
-void CPlayerCardView::ShowClub() const {
+void CPlayerCardView::ShowClub(CGuiStateView& state) const {
     const int32_t club = ReadI32(m_pCard, kClubOffset);
-    CStageClub* screen = GuiView() != nullptr ? GuiView()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+    CStageClub* screen = state.GetStageAs<CStageClub>(STAGE_CLUB);
     const uint32_t emblem = screen != nullptr ? screen->GetClubEmblem(club) : 0;
     gui::SetImage(Name("_club_1"), NumberedIconImage(int32_t(emblem & 0xFFFF)));
     gui::SetImage(Name("_club_0"), NumberedIconImage(int32_t(emblem >> 16)));
@@ -99,9 +99,8 @@ void CPlayerCardView::ShowManner() const {
     gui::SetImage(Name("_manner"), MannerImage(ReadI32(m_pCard, kMannerOffset)));
 }
 
-void CPlayerCardView::ShowRelation() const {
-    CStageFriendList* friends =
-        GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+void CPlayerCardView::ShowRelation(CGuiStateView& state) const {
+    CStageFriendList* friends = state.GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST);
     const bool isFriend =
         friends != nullptr && friends->GetRelation(Id()) == CStageFriendList::RELATION_FRIEND;
     gui::SetImage(Name("_relationship"), isFriend ? "set:playerlist_07 image:friend" : kDefaultImage);

@@ -14,6 +14,7 @@
 #include <string>
 
 class CGUIAnimList;
+class CGuiStateView;
 class CGUICharacter;
 class CStageBase;
 
@@ -42,10 +43,11 @@ public:
     void ShowTexts() const;
     // The level icon and the level's name (both left as they were when the icon does not load).
     void ShowLevel() const;
-    // The club's emblem halves and name.
-    void ShowClub() const;
+    // The club's emblem halves and name, and the relation, as the club screen and the friend list
+    // of the GUI state know them.
+    void ShowClub(CGuiStateView& state) const;
     void ShowManner() const;
-    void ShowRelation() const;
+    void ShowRelation(CGuiStateView& state) const;
     // A new model in the card's clothes, handed the previous one (or, without one, the list),
     // on the card's render layer under the node of the stage's scene.
     CGUICharacter* BuildModel(CGUICharacter* previous, const CGUIAnimList& animations,

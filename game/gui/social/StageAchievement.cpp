@@ -71,9 +71,7 @@ void CStageAchievement::RefreshPage() {
 bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     ShowWidgetChildren(OrvoString("gui_achievement"), false);
-    if (GuiView() != nullptr) {
-        GuiView()->CloseStage(STAGE_ACHIEVEMENT);
-    }
+    View().CloseStage(STAGE_ACHIEVEMENT);
     return true;
 }
 

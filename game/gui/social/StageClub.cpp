@@ -273,11 +273,10 @@ void CStageClub::DrawSelectedLine(const char* lineFormat) {
 }
 
 void CStageClub::SetWaiting(bool on) {
-    if (GuiView() == nullptr) return;
     if (on)
-        GuiView()->SetOverlayBits(CGuiStateView::kWaitSecond);
+        View().SetOverlayBits(CGuiStateView::kWaitSecond);
     else
-        GuiView()->ClearOverlayBits(CGuiStateView::kWaitSecond);
+        View().ClearOverlayBits(CGuiStateView::kWaitSecond);
 }
 
 CClubRecord* CStageClub::Cached(uint32_t club) {
@@ -308,9 +307,7 @@ std::u16string CStageClub::GetClubName(int32_t club) const {
 void CStageClub::OnCameraAnimaionOver(int flag) {
     if (flag != 0) return;
     if (GetEnterArgument() == STAGEENTER_ENTERING) {
-        if (GuiView() != nullptr) {
-            GuiView()->CloseStage(STAGE_ROOMLIST);
-        }
+        View().CloseStage(STAGE_ROOMLIST);
         OnEnter(STAGEENTER_SHOWN);
     } else if (GetEnterArgument() == STAGEENTER_LEAVING) {
         Leave();
@@ -361,9 +358,7 @@ void CStageClub::Activate() {
 
 void CStageClub::Leave() {
     ShowWidgetChildren(OrvoString("gui_club"), false);
-    if (GuiView() != nullptr) {
-        GuiView()->CloseStage(STAGE_CLUB);
-    }
+    View().CloseStage(STAGE_CLUB);
     DeleteModels();
     TakeCharacter();
     const int32_t club = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, kClubIdOffset) : -1;
@@ -375,10 +370,8 @@ void CStageClub::Leave() {
 }
 
 void CStageClub::Close() {
-    if (GuiView() != nullptr) {
-        GuiView()->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_CLUB);
-        GuiView()->PlayCameraAnimation(0, "camera_list_shop", true);
-    }
+    View().ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_CLUB);
+    View().PlayCameraAnimation(0, "camera_list_shop", true);
     OnEnter(STAGEENTER_LEAVING);
 }
 
@@ -700,8 +693,8 @@ bool CStageClub::OnStageClose(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnMail(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
-    if (auto* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(STAGE_MAILBOX);
+    if (!gui::IsLeftClick(args)) return true;
+    if (auto* menu = View().GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(STAGE_MAILBOX);
     return true;
 }
 

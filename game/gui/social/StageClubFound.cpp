@@ -161,7 +161,7 @@ void CStageClub::OnGuildJoinOk(const uint8_t* body) {
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == member) {
         m_nAppliedClub = -1;
         m_nApplication = 0;
-        if (GUIState_CurrentMainStage() == STAGE_CLUB)
+        if (View().CurrentMainStage() == STAGE_CLUB)
             m_MessageBox.requested = 7;
         else
             ShowMessage(6707);

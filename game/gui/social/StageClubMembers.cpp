@@ -212,11 +212,9 @@ bool CClubMembersPanel::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
             if (CChatPanel* chat = GlobalChat()) chat->SetWhisperTarget(m_Stage.m_CardMember.Name());
             break;
         case 2:
-            if (GuiView() != nullptr) {
-                GuiView()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-                if (auto* mailbox = GuiView()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
-                    mailbox->WriteTo(m_Stage.m_CardMember.Name(), m_Stage.m_CardMember.Id());
-            }
+            m_Stage.View().ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
+            if (auto* mailbox = m_Stage.View().GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+                mailbox->WriteTo(m_Stage.m_CardMember.Name(), m_Stage.m_CardMember.Id());
             break;
         case 4:
             m_Stage.m_MessageBox.requested = 0;
@@ -424,7 +422,7 @@ void CStageClub::OnGuildExitOk(uint32_t club, uint32_t charId) {
     TakeCharacter();
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == charId) {
         SetWaiting(false);
-        if (GUIState_CurrentMainStage() == STAGE_CLUB)
+        if (View().CurrentMainStage() == STAGE_CLUB)
             m_MessageBox.requested = 8;
         else
             ShowMessage(6708);
@@ -486,7 +484,7 @@ void CStageClub::OnGuildEraseGuildOk(uint32_t club, uint32_t kind) {
         if (CClubRecord* record = Cached(club)) record->SetF64(164, 10000.0);
     } else if (kind == 1) {
         if (own) {
-            if (GUIState_CurrentMainStage() == STAGE_CLUB)
+            if (View().CurrentMainStage() == STAGE_CLUB)
                 m_MessageBox.requested = 9;
             else
                 ShowMessage(6709);

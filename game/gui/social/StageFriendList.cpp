@@ -101,7 +101,7 @@ void CStageFriendList::OnEnter(int argument) {
     ShowList(1);
     DestroyCardModel();
     CountRelations();
-    GUIState_PlayCameraAnimation(2, "camera_friendlist", true);
+    View().PlayCameraAnimation(2, "camera_friendlist", true);
     if (argument >= CONTEXT_ROOMLIST && argument <= CONTEXT_ELSEWHERE) m_nContext = argument;
     Update();
 }
@@ -119,8 +119,7 @@ void CStageFriendList::Release() {
 }
 
 void CStageFriendList::Close() {
-    if (GuiView() == nullptr) return;
-    GuiView()->CloseStage(STAGE_FRIEND_LIST);
+    View().CloseStage(STAGE_FRIEND_LIST);
 }
 
 void CStageFriendList::DestroyCardModel() {
@@ -129,8 +128,7 @@ void CStageFriendList::DestroyCardModel() {
 }
 
 void CStageFriendList::SetListRebuildOfPlayers() {
-    if (GuiView() == nullptr) return;
-    if (auto* players = GuiView()->GetStageAs<CStagePlayerList>(STAGE_PLAYER_LIST))
+    if (auto* players = View().GetStageAs<CStagePlayerList>(STAGE_PLAYER_LIST))
         players->m_bListRebuild = true;
 }
 

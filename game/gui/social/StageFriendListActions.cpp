@@ -221,10 +221,8 @@ bool CStageFriendList::OnMemo(const ORVOGUI::CEventArgs& args) {
     Close();
     const std::u16string name = SelectedName();
     const uint32_t id = m_nSelected;
-    if (GuiView() != nullptr) {
-        GuiView()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-        if (auto* mailbox = GuiView()->GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
-    }
+    View().ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
+    if (auto* mailbox = View().GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
     m_nSelected = uint32_t(-1);
     return true;
 }
@@ -238,9 +236,9 @@ bool CStageFriendList::OnJoin(const ORVOGUI::CEventArgs& args) {
 
 bool CStageFriendList::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    if (m_nContext == CONTEXT_ROOM && GuiView() != nullptr && GAMECLIENT != nullptr) {
+    if (m_nContext == CONTEXT_ROOM && GAMECLIENT != nullptr) {
         uint8_t record[CRoomView::kInviteRecordSize] = {};
-        if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->GetInviteInfo(record);
+        if (auto* room = View().GetStageAs<CRoomView>(STAGE_ROOM)) room->GetInviteInfo(record);
         GAMECLIENT->SendRoomInvite(m_nSelected, uint32_t(OwnGroup()), ReadU16(record, 70), record,
                                    CRoomView::kInviteRecordSize);
     }

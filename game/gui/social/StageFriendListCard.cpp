@@ -48,7 +48,7 @@ void CStageFriendList::RefreshCard() {
         m_pCardModel.reset(view.BuildModel(m_pCardModel.release(), m_Animations, *this));
         m_bModelRebuild = false;
     }
-    view.ShowClub();
+    view.ShowClub(View());
     view.ShowManner();
 }
 

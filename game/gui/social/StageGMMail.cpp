@@ -65,8 +65,7 @@ int CStageGMMail::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageGMMail::Close() {
     ShowWidgetChildren(OrvoString("gui_gmmail"), false);
-    if (GuiView() == nullptr) return;
-    GuiView()->CloseStage(STAGE_GM_MAIL);
+    View().CloseStage(STAGE_GM_MAIL);
 }
 
 void CStageGMMail::CheckSend() {

@@ -268,8 +268,7 @@ void CStageMailbox::Insert(std::vector<CMailRecord>& list, CMailRecord record) {
 }
 
 bool CStageMailbox::IsSenderRefused(uint32_t sender) const {
-    const CStageFriendList* friends =
-        GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+    const CStageFriendList* friends = View().GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST);
     const int32_t relation = friends != nullptr ? friends->GetRelation(sender) : 0;
     const CAccountChar* own = OwnCharacter();
     const uint32_t bits = own != nullptr ? ReadU32(own->m_Data, kFriendModeOffset) : 0;
@@ -306,7 +305,7 @@ void CStageMailbox::AddMail(uint32_t mailId, int32_t sender, const char16_t* nam
         if (listed.id == mailId) return;
     if (m_Mails.size() >= kMaxRecords) return;
     Insert(m_Mails, std::move(record));
-    if (GUIState_IsLoaded()) RefreshList();
+    if (View().IsLoaded()) RefreshList();
 }
 
 void CStageMailbox::ResortMail(uint32_t id) {
@@ -364,7 +363,7 @@ void CStageMailbox::RefreshList() {
     gui::SetText("gui_mailbox_page_text", TextWith(2700, {int32_t(list.size())}));
     int32_t unread = 0;
     for (const CMailRecord& record : m_Mails) unread += record.read ? 0 : 1;
-    if (GuiView() != nullptr) GuiView()->SetMailIndicator(unread > 0 ? kStatusValue : 0);
+    View().SetMailIndicator(unread > 0 ? kStatusValue : 0);
     gui::Enable("gui_mailbox_del", !list.empty());
 }
 
@@ -467,8 +466,8 @@ void CStageMailbox::HideMessage() {
     gui::Show("gui_mailbox_msg", false);
     m_bMessageShown = false;
     // Panel 5's item came from the wardrobe or another item screen, which lets its selection go.
-    if (m_nPanel == PANEL_SEND_ITEM && GuiView() != nullptr)
-        if (auto* wardrobe = dynamic_cast<CMailItemOrigin*>(GuiView()->GetStage(STAGE_CLOTH)))
+    if (m_nPanel == PANEL_SEND_ITEM)
+        if (auto* wardrobe = dynamic_cast<CMailItemOrigin*>(View().GetStage(STAGE_CLOTH)))
             wardrobe->OnMailItemReleased(0);
 }
 
@@ -502,7 +501,7 @@ bool CStageMailbox::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
     } else if (m_nPanel == PANEL_LIST) {
         m_bDeletingAll = true;
         ORVO_ScheduleTaskS(E_TASK_TIME, &m_DeleteAllTask, 1, 1, 1, &m_Mails);
-        GUIState_ShowWaiting(true);
+        View().ShowWaiting(true);
         HideMessage();
     }
     return true;
@@ -516,7 +515,7 @@ bool CStageMailbox::DeleteBatch() {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendDeleteMail(m_Mails[i].id);
     m_Mails.erase(m_Mails.begin(), m_Mails.begin() + std::ptrdiff_t(n));
     if (!m_Mails.empty()) return true;
-    GUIState_ShowWaiting(false);
+    View().ShowWaiting(false);
     m_bDeletingAll = false;
     if (m_bNewMailPending) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendGetMailList(1);
@@ -551,12 +550,10 @@ void CStageMailbox::CloseMailbox() {
     HideMessage();
     ResetHighlight();
     if (m_nPanel == PANEL_SEND_ITEM) ReleaseOrigin(0);
-    if (GuiView() != nullptr) {
-        GuiView()->CloseMailbox();
-        if (m_Mails.empty()) GuiView()->SetMailIndicator(0);
-        if (GuiView()->CurrentMainStage() == STAGE_ROOM)
-            if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->EnableAutoReady(true);
-    }
+    View().CloseMailbox();
+    if (m_Mails.empty()) View().SetMailIndicator(0);
+    if (View().CurrentMainStage() == STAGE_ROOM)
+        if (auto* room = View().GetStageAs<CRoomView>(STAGE_ROOM)) room->EnableAutoReady(true);
 }
 
 bool CStageMailbox::OnClickStageClose(const ORVOGUI::CEventArgs& args) {

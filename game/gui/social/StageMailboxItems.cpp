@@ -42,18 +42,6 @@ void SetTypeText(const std::string& window, int32_t type) {
     if (const int32_t text = TypeText(type)) gui::SetText(window, Text(text));
 }
 
-CGuiStateView* State() {
-    return GuiView();
-}
-
-int32_t MainStage() {
-    return State() != nullptr ? State()->CurrentMainStage() : -1;
-}
-
-void ClearItemWait() {
-    if (State() != nullptr) State()->ClearOverlayBits(CGuiStateView::kWaitSecond);
-}
-
 }  // namespace
 
 // ---- Sending an item ----
@@ -102,14 +90,14 @@ void CStageMailbox::ShowAmount(const char* iconWindow, const char* textWindow, c
 }
 
 void CStageMailbox::ReleaseOrigin(int32_t refresh) {
-    if (m_nPanel != PANEL_SEND_ITEM || State() == nullptr) return;
-    if (auto* origin = dynamic_cast<CMailItemOrigin*>(State()->GetStage(MainStage())))
+    if (m_nPanel != PANEL_SEND_ITEM) return;
+    if (auto* origin = dynamic_cast<CMailItemOrigin*>(View().GetStage(View().CurrentMainStage())))
         origin->OnMailItemReleased(refresh);
 }
 
 void CStageMailbox::RefreshOriginAfterItem() {
-    if ((m_nPanel != PANEL_GIFT && m_nPanel != PANEL_SYSTEM_ITEM) || State() == nullptr) return;
-    if (auto* origin = dynamic_cast<CMailItemOrigin*>(State()->GetStage(MainStage())))
+    if ((m_nPanel != PANEL_GIFT && m_nPanel != PANEL_SYSTEM_ITEM)) return;
+    if (auto* origin = dynamic_cast<CMailItemOrigin*>(View().GetStage(View().CurrentMainStage())))
         origin->OnMailItemArrived();
 }
 
@@ -156,8 +144,8 @@ void CStageMailbox::OpenItemMail(const CMailRecord& record, bool system) {
 
 void CStageMailbox::OnRecvItemOK(const CItemObject& object) {
     ORVO_Print("------CStageMailbox::RecvItem-------\n");
-    ClearItemWait();
-    if (MainStage() != STAGE_ROOM) {
+    View().ClearOverlayBits(CGuiStateView::kWaitSecond);
+    if (View().CurrentMainStage() != STAGE_ROOM) {
         gui::Enable("gui_mailbox_systemitem_item_view", true);
         gui::Enable("gui_mailbox_reciveitem_item_view", true);
     }
@@ -184,7 +172,7 @@ void CStageMailbox::OnRecvItemOK(const CItemObject& object) {
 
 void CStageMailbox::RecvItem() {
     ORVO_Print("------CStageMailbox::RecvItem-------\n");
-    ClearItemWait();
+    View().ClearOverlayBits(CGuiStateView::kWaitSecond);
     ShowMessage(2727);
     CloseMailbox();
 }
@@ -208,8 +196,7 @@ void CStageMailbox::EquipOpenedItem(uint32_t objectId) {
 }
 
 void CStageMailbox::OnGameEquipOK() {
-    if (State() != nullptr)
-        if (CStageBase* main = State()->GetStage(MainStage())) main->BuildPlayerModel();
+    if (CStageBase* main = View().GetStage(View().CurrentMainStage())) main->BuildPlayerModel();
     CloseMailbox();
 }
 
@@ -249,10 +236,9 @@ void CStageMailbox::OnItemEvent(const CItemScreenEvent& event) {
 }
 
 void CStageMailbox::OpenBackpackTab(int32_t tab) {
-    if (State() == nullptr) return;
-    if (auto* backpack = dynamic_cast<CTabbedStage*>(State()->GetStage(STAGE_BACKPACK)))
+    if (auto* backpack = dynamic_cast<CTabbedStage*>(View().GetStage(STAGE_BACKPACK)))
         backpack->PresetTab(tab);
-    if (auto* menu = State()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(kMenuBackpack);
+    if (auto* menu = View().GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(kMenuBackpack);
 }
 
 bool CStageMailbox::OnClickView(const ORVOGUI::CEventArgs& args) {
@@ -284,16 +270,15 @@ void CStageMailbox::AddClubEntry(uint32_t entry, uint32_t club, uint32_t other, 
                   : number == 4 ? TYPE_INVITATION
                                 : TYPE_CLUB_OTHER;
     if (record.type == TYPE_OWN_APPLICATION) {
-        if (State() != nullptr)
-            if (auto* clubScreen = State()->GetStageAs<CStageClub>(STAGE_CLUB))
-                clubScreen->TakeApplication(club, entry);
+        if (auto* clubScreen = View().GetStageAs<CStageClub>(STAGE_CLUB))
+            clubScreen->TakeApplication(club, entry);
         return;
     }
     for (const CMailRecord& listed : m_ClubEntries)
         if (listed.id == entry) return;
     if (m_ClubEntries.size() >= kMaxRecords) return;
     Insert(m_ClubEntries, std::move(record));
-    if (State() != nullptr && State()->IsLoaded()) RefreshList();
+    if (View().IsLoaded()) RefreshList();
 }
 
 bool CStageMailbox::OnClickMailAccept(const ORVOGUI::CEventArgs&) {

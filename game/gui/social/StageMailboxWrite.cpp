@@ -23,17 +23,15 @@ constexpr int32_t kMenuClothes = MENU_WARDROBE_CLOTHES;
 constexpr int32_t kMenuAccessories = MENU_WARDROBE_ACCESSORIES;
 constexpr int32_t kMenuItemStore = STAGE_ITEM_STORE;
 
-void MenuCommand(int32_t command) {
-    if (GuiView() == nullptr) return;
-    if (auto* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(command);
+void MenuCommand(CGuiStateView& view, int32_t command) {
+    if (auto* menu = view.GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(command);
 }
 
-void SetWait(bool on) {
-    if (GuiView() == nullptr) return;
+void SetWait(CGuiStateView& view, bool on) {
     if (on)
-        GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+        view.SetOverlayBits(CGuiStateView::kWaitAnswer);
     else
-        GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
+        view.ClearOverlayBits(CGuiStateView::kWaitAnswer);
 }
 
 }  // namespace
@@ -61,7 +59,7 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
             m_nLinkCode = std::atoi(platform::Utf16ToUtf8(record.title).c_str());
             const bool fix = m_nLinkCode == kLinkClothes || m_nLinkCode == kLinkAccessories;
             const bool shop = m_nLinkCode == kLinkShop;
-            const bool room = GUIState_CurrentMainStage() == STAGE_ROOM;
+            const bool room = View().CurrentMainStage() == STAGE_ROOM;
             gui::Show("gui_mailbox_systemmail_item_fix", fix);
             gui::Show("gui_mailbox_systemmail_item_shop", shop);
             if (fix) gui::Enable("gui_mailbox_systemmail_item_fix", !room);
@@ -99,26 +97,24 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
             listed.read = 1;
         }
     if (GAMECLIENT != nullptr) GAMECLIENT->SendReadMail(record.id);
-    if ((record.type == TYPE_GIFT || record.type == TYPE_SYSTEM_ITEM) && GuiView() != nullptr)
-        GuiView()->SetOverlayBits(CGuiStateView::kWaitSecond);
+    if ((record.type == TYPE_GIFT || record.type == TYPE_SYSTEM_ITEM))
+        View().SetOverlayBits(CGuiStateView::kWaitSecond);
     ResortMail(record.id);
     RefreshList();
 }
 
 bool CStageMailbox::OnClickFix(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    if (m_nLinkCode == kLinkClothes) MenuCommand(kMenuClothes);
-    if (m_nLinkCode == kLinkAccessories) MenuCommand(kMenuAccessories);
+    if (m_nLinkCode == kLinkClothes) MenuCommand(View(), kMenuClothes);
+    if (m_nLinkCode == kLinkAccessories) MenuCommand(View(), kMenuAccessories);
     CloseMailbox();
     return true;
 }
 
 bool CStageMailbox::OnClickShop(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    if (GuiView() != nullptr)
-        if (auto* store = dynamic_cast<CTabbedStage*>(GuiView()->GetStage(STAGE_ITEM_STORE)))
-            store->PresetTab(1);
-    MenuCommand(kMenuItemStore);
+    if (auto* store = dynamic_cast<CTabbedStage*>(View().GetStage(STAGE_ITEM_STORE))) store->PresetTab(1);
+    MenuCommand(View(), kMenuItemStore);
     CloseMailbox();
     return true;
 }
@@ -172,8 +168,7 @@ void CStageMailbox::FillFriendLists() {
     if (list == nullptr) return;
     ZURIRURI::CComboboxWidget combo(gui::Widget(list));
     combo.RemoveAllItems();
-    const CStageFriendList* friends =
-        GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+    const CStageFriendList* friends = View().GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST);
     if (friends == nullptr) return;
     for (const auto& [id, record] : friends->GetRelations()) {
         if (!record.isFriend) continue;
@@ -231,10 +226,10 @@ void CStageMailbox::SendMail() {
     m_strOutgoing = gui::Text(bodyWindow);
     m_bHasOutgoing = true;
     const std::u16string recipient = recipientWindow.empty() ? std::u16string() : gui::Text(recipientWindow);
-    SetWait(true);
+    SetWait(View(), true);
     if (!FilterMail(m_strOutgoing)) {
         ShowNotice(Text(2702));
-        SetWait(false);
+        SetWait(View(), false);
         gui::SetText(bodyWindow, m_strOutgoing);
         return;
     }
@@ -263,7 +258,7 @@ void CStageMailbox::OnCharIdAnswer(const char16_t* name, uint32_t charId, uint32
         return;
     }
     // Any other answer ends the send as an unknown name does, so the wait cannot stay set.
-    SetWait(false);
+    SetWait(View(), false);
     ShowNotice(Text(2701));
     m_strOutgoing.clear();
     m_bHasOutgoing = false;
@@ -278,7 +273,7 @@ void CStageMailbox::OnMailLimitAnswer(uint32_t recipient, uint32_t capacity, uin
         return;
     }
     ShowNotice(Text(2719));
-    SetWait(false);
+    SetWait(View(), false);
 }
 
 void CStageMailbox::OnSendMailOK() {
@@ -287,7 +282,7 @@ void CStageMailbox::OnSendMailOK() {
     else
         ShowPanel(PANEL_LIST);
     ShowMessage(2721);
-    SetWait(false);
+    SetWait(View(), false);
     if (m_nAttachment == 0) return;
     if (CAccountChar* own = OwnCharacter()) {
         const auto object = own->m_Inventory.find(m_nAttachment);
@@ -312,5 +307,5 @@ void CStageMailbox::OnSendMailError() {
     else
         ShowPanel(PANEL_LIST);
     if (attached) ReleaseOrigin(0);
-    SetWait(false);
+    SetWait(View(), false);
 }

@@ -39,8 +39,8 @@ const CPlayerCardWidgets kCard = {"gui_playerlist_player", "uerlist_player_node"
 const char* const kWhereabouts[] = {"set:playerlist_07 image:lobby", "set:playerlist_07 image:shop",
                                     "set:playerlist_07 image:ground", "set:playerlist_07 image:game"};
 
-CStageFriendList* Friends() {
-    return GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+CStageFriendList* Friends(CGuiStateView& view) {
+    return view.GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST);
 }
 
 void SetSexImage(const std::string& window, uint8_t sex) {
@@ -53,10 +53,10 @@ void SetLevelImage(const std::string& window, uint32_t experience) {
     if (!image.empty()) gui::SetImage(window, image);
 }
 
-void SendInvite(uint32_t target) {
-    if (GuiView() == nullptr || GAMECLIENT == nullptr) return;
+void SendInvite(CGuiStateView& view, uint32_t target) {
+    if (GAMECLIENT == nullptr) return;
     uint8_t record[CRoomView::kInviteRecordSize] = {};
-    if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->GetInviteInfo(record);
+    if (auto* room = view.GetStageAs<CRoomView>(STAGE_ROOM)) room->GetInviteInfo(record);
     GAMECLIENT->SendRoomInvite(target, uint32_t(OwnGroup()), ReadU16(record, 70), record,
                                CRoomView::kInviteRecordSize);
 }
@@ -95,7 +95,7 @@ void CStagePlayerList::OnEnter(int argument) {
         m_nRequestMark = 0;
         m_nMenuKey = m_nHoverKey = uint32_t(-1);
         m_bCardVisible = false;
-        GUIState_PlayCameraAnimation(2, "camera_userlist", true);
+        View().PlayCameraAnimation(2, "camera_userlist", true);
         DestroyCardModel();
         m_nInviteMode = argument;
         m_nListMode = 0;
@@ -125,8 +125,7 @@ void CStagePlayerList::Release() {
 }
 
 void CStagePlayerList::Close() {
-    if (GuiView() == nullptr) return;
-    GuiView()->CloseStage(STAGE_PLAYER_LIST);
+    View().CloseStage(STAGE_PLAYER_LIST);
 }
 
 void CStagePlayerList::DestroyCardModel() {
@@ -162,7 +161,7 @@ void CStagePlayerList::OnPlayerAvatar(uint32_t result, uint32_t, const uint8_t* 
 
 void CStagePlayerList::CountFriends() {
     m_nFriendCount = 0;
-    if (const CStageFriendList* friends = Friends())
+    if (const CStageFriendList* friends = Friends(View()))
         for (const auto& [id, record] : friends->GetRelations()) m_nFriendCount += record.isFriend ? 1 : 0;
 }
 
@@ -177,7 +176,7 @@ void CStagePlayerList::RefreshList() {
 void CStagePlayerList::RefreshPlayers() {
     gui::SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg09");
     gui::SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
-    const CStageFriendList* friends = Friends();
+    const CStageFriendList* friends = Friends(View());
     const int32_t own = OwnCharacterId();
     auto entry = m_Page.begin();
     for (int row = 0; row < kRows; ++row) {
@@ -233,7 +232,7 @@ void CStagePlayerList::RefreshPlayers() {
 void CStagePlayerList::RefreshFriends() {
     gui::SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg10");
     gui::SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
-    const CStageFriendList* friends = Friends();
+    const CStageFriendList* friends = Friends(View());
     const int32_t own = OwnCharacterId();
     int32_t skip = m_nFriendStart;
     int row = 0;
@@ -301,11 +300,11 @@ void CStagePlayerList::RefreshCard() {
     if (m_bModelRebuild) {
         view.ShowLevel();
         m_pCardModel.reset(view.BuildModel(m_pCardModel.release(), m_Animations, *this));
-        view.ShowRelation();
+        view.ShowRelation(View());
         m_bModelRebuild = false;
     }
     view.ShowManner();
-    view.ShowClub();
+    view.ShowClub(View());
 }
 
 // ---- Handlers ----
@@ -316,7 +315,7 @@ const CStagePlayerList::CEntry* CStagePlayerList::MenuEntry() const {
 }
 
 bool CStagePlayerList::MenuFriend(std::u16string& name) const {
-    const CStageFriendList* friends = Friends();
+    const CStageFriendList* friends = Friends(View());
     const CRelationInfo* record = friends != nullptr ? friends->FindRelation(m_nFriendMenuKey) : nullptr;
     if (record == nullptr) return false;
     name = record->name;
@@ -327,8 +326,8 @@ bool CStagePlayerList::OnExit(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     m_bCardVisible = false;
     Close();
-    if (GUIState_CurrentMainStage() == STAGE_ROOM)
-        if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->EnableAutoReady(true);
+    if (View().CurrentMainStage() == STAGE_ROOM)
+        if (auto* room = View().GetStageAs<CRoomView>(STAGE_ROOM)) room->EnableAutoReady(true);
     return true;
 }
 
@@ -401,7 +400,7 @@ bool CStagePlayerList::OnRowClick(const ORVOGUI::CEventArgs& args) {
     } else {
         m_nFriendMenuKey = key;
         uint8_t online = 0;
-        const CStageFriendList* friends = Friends();
+        const CStageFriendList* friends = Friends(View());
         if (friends != nullptr && friends->GetRelation(key, &online) == CStageFriendList::RELATION_FRIEND &&
             online != 0 && GAMECLIENT != nullptr)
             GAMECLIENT->SendGetOnlinePlayerData(key);
@@ -445,14 +444,14 @@ bool CStagePlayerList::OnAdd(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     const CEntry* entry = MenuEntry();
     if (entry != nullptr)
-        if (CStageFriendList* friends = Friends()) friends->AddFriend(ReadU32(entry->bytes, 4), false);
+        if (CStageFriendList* friends = Friends(View())) friends->AddFriend(ReadU32(entry->bytes, 4), false);
     m_nMenuKey = uint32_t(-1);
     return true;
 }
 
 bool CStagePlayerList::OnDel(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || m_nListMode != 1) return true;
-    if (CStageFriendList* friends = Friends()) friends->DelFriend(m_nFriendMenuKey, false);
+    if (CStageFriendList* friends = Friends(View())) friends->DelFriend(m_nFriendMenuKey, false);
     m_nFriendMenuKey = uint32_t(-1);
     return true;
 }
@@ -460,10 +459,10 @@ bool CStagePlayerList::OnDel(const ORVOGUI::CEventArgs& args) {
 bool CStagePlayerList::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || m_nInviteMode != ENTER_FROM_ROOM) return true;
     if (m_nListMode == 0) {
-        if (const CEntry* entry = MenuEntry()) SendInvite(ReadU32(entry->bytes, 4));
+        if (const CEntry* entry = MenuEntry()) SendInvite(View(), ReadU32(entry->bytes, 4));
         m_nMenuKey = uint32_t(-1);
     } else {
-        SendInvite(m_nFriendMenuKey);
+        SendInvite(View(), m_nFriendMenuKey);
         m_nFriendMenuKey = uint32_t(-1);
     }
     return true;
@@ -492,18 +491,16 @@ bool CStagePlayerList::OnMail(const ORVOGUI::CEventArgs& args) {
         id = m_nFriendMenuKey;
     }
     Close();
-    if (GuiView() != nullptr) {
-        GuiView()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-        if (auto* mailbox = GuiView()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
-            if (target) mailbox->WriteTo(name, id);
-    }
+    View().ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
+    if (auto* mailbox = View().GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+        if (target) mailbox->WriteTo(name, id);
     m_nMenuKey = m_nFriendMenuKey = uint32_t(-1);
     return true;
 }
 
 bool CStagePlayerList::OnBlock(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    CStageFriendList* friends = Friends();
+    CStageFriendList* friends = Friends(View());
     if (friends != nullptr) {
         if (m_nListMode == 0) {
             if (const CEntry* entry = MenuEntry()) friends->AddEnemy(ReadU32(entry->bytes, 4), false);

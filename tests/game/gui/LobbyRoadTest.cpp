@@ -271,7 +271,7 @@ TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomWithComputerPlayersPickEquipmentAndSt
     ASSERT_EQ(own->m_Inventory.size(), 1u);
     const uint32_t shirt = own->m_Inventory.begin()->first;
     ASSERT_EQ(keyOf(shirt), 100);
-    ASSERT_TRUE(RoomPickers_Open(36));
+    ASSERT_TRUE(RoomPickers_Open(*GUIState(), 36));
     CStageRoomPicker& cloth = Stage<CStageRoomPicker>(STAGE_ROOM_CLOTH);
     Step();
     ASSERT_EQ(cloth.GetShownTab(), 0);

@@ -384,7 +384,7 @@ TEST_F(LobbyScreens, TheItemPickerEquipsIntoAFreeUsableSlotOnly) {
         SCOPED_TRACE(c.slot);
         for (int16_t k = 17; k <= 19; ++k) Own().m_BagTabs[15].erase(k);
         for (int16_t k : c.held) give(next++, 8600 + k, 1, k);
-        ASSERT_TRUE(RoomPickers_Open(23));
+        ASSERT_TRUE(RoomPickers_Open(*GUIState(), 23));
         Picker(STAGE_ROOM_ITEM).Update();
         m_Port.sent.clear();
         Fire("gui_room_item_select0", "MouseClick", 1);
@@ -418,7 +418,7 @@ protected:
         return moves;
     }
     CStageRoomPicker& Open() {
-        EXPECT_TRUE(RoomPickers_Open(23));
+        EXPECT_TRUE(RoomPickers_Open(*GUIState(), 23));
         Frame();
         return Picker(STAGE_ROOM_ITEM);
     }

@@ -527,6 +527,7 @@ TEST_F(ReplayBrowser, TheTitleLimitFollowsTheLanguage) {
     CGameApp app(folder.Path());
     ASSERT_EQ(app.GetLanguageId(), 2052);
     CStageReplay chinese;
+    chinese.SetView(*GUIState());
     chinese.Reset();
     chinese.Update();
     EXPECT_EQ(ZURIRURI::CEditboxWidget(gui::Widget("gui_replay_player_edit_name")).GetMaxTextLen(), 16u);

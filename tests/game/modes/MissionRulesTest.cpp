@@ -223,7 +223,7 @@ TEST(MissionReplies, TheModesScreenCallsReachTheSink) {
     };
     const CScreenCall records = call(SCREENOP_OnMissionResults, 5, 2);
     const CScreenCall top = call(SCREENOP_OnMissionRecord, 7, 1);
-    const CScreenCall other = call(SCREENOP_OnQuestRecord, 7, 1);
+    const CScreenCall other = call(SCREENOP_OnExpPointUpdate, 7, 1);
     EXPECT_TRUE(MissionScreen_TakeScreenCall(records));
     EXPECT_TRUE(MissionScreen_TakeScreenCall(top));
     EXPECT_FALSE(MissionScreen_TakeScreenCall(other));

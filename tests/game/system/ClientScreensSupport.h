@@ -168,6 +168,7 @@ public:
     void OnMSG_Room_KickOut(uint32_t room) override {
         Typed(SCREEN_ROOM, "OnMSG_Room_KickOut", {Number(room)});
     }
+    void OnPeersReady() override { Typed(SCREEN_ROOM, "OnPeersReady", {}); }
     void OnAIJoin(const uint8_t* record) override {
         Typed(SCREEN_ROOM, "OnAIJoin", {ScreenValue(static_cast<const void*>(record))});
     }

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                         f.client.OnGameSeatChange(5);
                     },
                     "room.OnSeatChanged(5)"},
+        HandlerCase{"PeersReadyReachesTheRoom", 1, [](Fixture& f) { f.client.OnPeersReady(); },
+                    "room.OnPeersReady()"},
         HandlerCase{"SeatsOutsideNormalModeNobody", 3, [](Fixture& f) { f.client.OnGameSeatChange(1); }, ""},
         HandlerCase{"SocketErrorDuringTheGame", 1,
                     [](Fixture& f) {

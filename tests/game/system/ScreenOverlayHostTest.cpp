@@ -222,7 +222,7 @@ TEST_F(OverlayOnTheGui, TheNetworkClientsCallsReachTheOverlay) {
     EXPECT_EQ(KOGGet16(&port.sent[0].body[4]), 4);
 
     const CScreenCall refused[] = {
-        {SCREEN_OVERLAY, SCREENOP_OnMail, {}},
+        {SCREEN_OVERLAY, SCREENOP_EndMatchKicked, {}},
         {SCREEN_OVERLAY, SCREENOP_PushNotice, {ScreenValue(int32_t(1))}},
         {SCREEN_OVERLAY, SCREENOP_RequestNotice, {ScreenValue(u"4")}},
         {SCREEN_OVERLAY, SCREENOP_COUNT, {}},
