@@ -531,7 +531,9 @@ TEST_P(DamagedMatchFiles, AreReportedWithTheirPlaceAndTheMatchPlaysSafelyOrIsNot
     EXPECT_EQ(result.m_Phases,
               (std::vector<int32_t>{PHASE_PLAYING, PHASE_HALF_TIME, PHASE_SECOND_HALF, PHASE_ENDED}));
     EXPECT_GT(result.m_fPlayerRange, 5.0f);
-    EXPECT_GT(result.m_fBallRange, 3.0f);
+    // The ball leaves its spot: an AI on its built-in tuning and without zones plays a slow 30 s
+    // (some 2.5 m of the ball's travel from kick-off), a still match none.
+    EXPECT_GT(result.m_fBallRange, 2.0f);
     // A keeper gives the ball back within the six seconds a keeper may keep it (and the throw).
     EXPECT_LE(m_Seen.longestKeeperHold, 7 * 60);
     // A file the twelve agents or the two keepers read in turn is reported once.
