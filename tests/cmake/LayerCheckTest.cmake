@@ -53,12 +53,13 @@ check_case(orvo_kernel_kernel_objects "common/Utility.h" PASS)
 check_case(orvo_kernel_kernel_objects "kernel/OrvoGLExt/OrvoGLBridge.h" PASS)
 check_case(orvo_kernel_kernel_objects "ui/uibase.h" "reaches module ui, which kernel does not depend on")
 
-# The game: its helpers below the client core, the core (with the match stage) below the actors,
-# the modes near the top, the root's advertising system above the core.
+# The game: its helpers below the client core, the core below the match stage and the stage
+# below the actors, the modes near the top, the root's advertising system above the core.
 check_case(GameSystem_common_objects "system/GameClient.h" "reaches module system, which common does not depend on")
 check_case(GameSystem_common_objects "system/ListnPool.h" "reaches module system, which common does not depend on")
 check_case(GameSystem_system_objects "common/CountedBuffer.h" PASS)
-check_case(GameSystem_system_objects "match/MatchMode.h" PASS)
+check_case(GameSystem_system_objects "match/MatchMode.h" "reaches module match, which system does not depend on")
+check_case(GameSystem_match_objects "system/GameClient.h" PASS)
 check_case(GameSystem_system_objects "modes/GameMode.h" "reaches module modes, which system does not depend on")
 check_case(GameSystem_system_objects "actor/Actor.h" "reaches module actor, which system does not depend on")
 check_case(GameSystem_system_objects "AdvertisementSystem.h" "reaches module \\., which system does not depend on")
