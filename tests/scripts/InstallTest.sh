@@ -84,10 +84,16 @@ install_checked() { # <name> <prefix> [install option...]
       grep -q "^$opened	" "$list" 2>/dev/null || fail "$prefix: ${f#"$staged"/} opens $opened, which the list leaves out"
     done
   done < <(elf_files "$staged")
+  # The lists are read whole before they are searched: a grep -q that stops at the first match
+  # ends the pipe early, and under pipefail the writer's broken pipe reads as "not found".
+  local known
+  known=$(ldconfig -p)
   while IFS=$'\t' read -r file package _; do
     [[ $file == \#* || -z $file ]] && continue
-    ldconfig -p | grep -q "^[[:space:]]*$file " || fail "$prefix: the listed $file is not on this machine"
-    dpkg -S "*/$file" 2>/dev/null | grep -q "^$package:" || fail "$prefix: $file is not of the package $package"
+    grep -q "^[[:space:]]*$file " <<<"$known" || fail "$prefix: the listed $file is not on this machine"
+    local owners
+    owners=$(dpkg -S "*/$file" 2>/dev/null || true)
+    grep -q "^$package:" <<<"$owners" || fail "$prefix: $file is not of the package $package"
   done <"$list"
 
   # The desktop entry: valid, its command and icon by their installed paths; the icon a square PNG.
