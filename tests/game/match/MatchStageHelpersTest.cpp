@@ -1,4 +1,4 @@
-// The small pieces of the match stage: chat bubbles over the players, the digit label, the
+// The small helpers of the match stage: chat bubbles over the players, the digit label, the
 // mission table's queries and request, and the frame hash's building blocks.
 
 #include <gtest/gtest.h>
