@@ -7,13 +7,12 @@
 #   ctest -LE road   all but the road
 # Shards keep a long program from running alone at the end of a parallel run; each shard is a
 # CTest test of its own. The numbers follow what the programs cost whole on a loaded machine.
-# The GUI's programs (the screens', the in-match GUI's, the passages') share one copy of the
-# demo data a process; their fixture starts the kernel on it for each suite and brings the GUI
-# up and down for each case in a game context of the case's own, as the game does, so the cases
-# share the process in any order. The match's programs (actors, AI, NPCs, modes, stage) share
+# The GUI's programs (the screens', one for each family and one for the GUI state, the in-match
+# GUI's, the passages') share one copy of the demo data a process; their fixture starts the
+# kernel on it for each suite and brings the GUI up and down for each case in a game context of
+# the case's own, as the game does, so the cases share the process in any order. The match's programs (actors, AI, NPCs, modes, stage) share
 # one demo folder a process, made by the first case that needs it.
 
-orvo_test_program(GameSystem_gui_tests SHARDS 2)
 orvo_test_program(GameSystem_system_tests
   ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* HostileServer.* ScreenTour.* HeadlessGraphics.* ScreenMemory.*
   SLOW StagePictures.*)

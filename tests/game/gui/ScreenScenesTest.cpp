@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/AccountInfo.h"
-#include "game/gui/LobbyScreensSupport.h"
+#include "game/gui/lobby/LobbyScreensSupport.h"
 #include "gui/lobby/LobbyScene.h"
 #include "gui/menu/StageCharacter.h"
 #include "gui/shared/GUICharacter.h"

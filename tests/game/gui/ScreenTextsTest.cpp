@@ -13,7 +13,7 @@
 #include <string>
 
 #include "demo/DemoScreens.h"
-#include "game/gui/LobbyScreensSupport.h"
+#include "game/gui/lobby/LobbyScreensSupport.h"
 #include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/RoomModes.h"
 #include "gui/shared/TipsPanel.h"

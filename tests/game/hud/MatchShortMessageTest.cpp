@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/ProgressStage.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
 #include "hud/HudBuilder.h"

@@ -9,7 +9,7 @@
 
 #include "OrvoGUIWindowManager.h"
 #include "game/gui/GuiInput.h"
-#include "game/gui/ProgressStage.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageKit.h"
 #include "hud/HudBuilder.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/gui/ProgressStage.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/shared/ProgressAccount.h"
 #include "hud/HudBuilder.h"
 #include "hud/HudText.h"

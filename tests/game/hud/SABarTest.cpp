@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/ProgressStage.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/GuiScreens.h"
 #include "hud/HudBuilder.h"
 #include "hud/SABar.h"

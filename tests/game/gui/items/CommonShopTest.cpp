@@ -9,8 +9,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/items/ItemScreenStage.h"
 #include "gui/items/StageCommonShop.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/TipsPanel.h"

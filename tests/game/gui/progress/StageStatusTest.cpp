@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/GUIState.h"
 #include "gui/menu/StageMessage.h"
 #include "gui/progress/StageStatus.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "game/gui/ItemScreenStage.h"
+#include "game/gui/items/ItemScreenStage.h"
 #include "platform/Report.h"
 #include "support/ServerTestSupport.h"
 #include "support/TempFolder.h"

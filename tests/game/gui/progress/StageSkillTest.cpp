@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Object/Orvo2DEntity.h"
-#include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/GUIState.h"
 #include "gui/progress/StageSkill.h"
 #include "gui/shared/GuiText.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "game/gui/ProgressStage.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/GUIState.h"
 #include "gui/GuiScreens.h"
 #include "gui/progress/StageQuest.h"

@@ -14,8 +14,8 @@
 
 #include "data/GameSettings.h"
 #include "data/SettingsSnapshot.h"
-#include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/GUIState.h"
 #include "gui/menu/StageMessage.h"
 #include "gui/progress/StageReplay.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "game/gui/ItemServerStage.h"
+#include "game/gui/items/ItemServerStage.h"
 #include "gui/items/StageCloth.h"
 #include "gui/items/StageCommonShop.h"
 #include "platform/Report.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/items/ItemScreenStage.h"
 #include "gui/items/StageCloth.h"
 
 namespace {

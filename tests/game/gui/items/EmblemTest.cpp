@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/items/ItemScreenStage.h"
 #include "gui/items/StageEmblem.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/TipsPanel.h"

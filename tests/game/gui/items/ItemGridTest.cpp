@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gui/ItemScreenStage.h"
+#include "game/gui/items/ItemScreenStage.h"
 #include "gui/items/StageItemGrid.h"
 
 namespace {

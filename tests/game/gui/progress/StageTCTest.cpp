@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/progress/ProgressStage.h"
 #include "gui/GUIState.h"
 #include "gui/progress/StageTC.h"
 #include "gui/shared/GuiText.h"

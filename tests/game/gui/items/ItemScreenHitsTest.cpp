@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "OrvoGUISystem.h"
-#include "game/gui/ItemScreenStage.h"
+#include "game/gui/items/ItemScreenStage.h"
 #include "gui/GUIState.h"
 #include "gui/items/StageCloth.h"
 #include "gui/items/StageCommonShop.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "game/gui/ItemServerStage.h"
+#include "game/gui/items/ItemServerStage.h"
 #include "gui/items/StageActionCoach.h"
 #include "gui/items/StageBackpack.h"
 #include "gui/items/StageItemStore.h"

@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "game/gui/LobbyScreensSupport.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "game/gui/lobby/LobbyScreensSupport.h"
 #include "gui/menu/StageMessage.h"
 #include "gui/shared/GuiText.h"
 #include "loading/SingleRoom.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gui/ItemScreenStage.h"
+#include "game/gui/items/ItemScreenStage.h"
 #include "gui/items/StageActionCoach.h"
 #include "system/OrvoMovieTexture.h"
 
