@@ -7,6 +7,10 @@
 // names the code builds as it runs, picks from its rows or gives as a parameter, and the names
 // the demo's own documents give.
 
+// GCC 12, optimising under the sanitizers, warns of an uninitialised std::function inside
+// <regex>'s own automaton (a false alarm in the library's code, not this test's).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
