@@ -161,6 +161,14 @@ protected:
 // the scripted player) and the shared helpers below: a screen uses the view it was handed.
 CGuiStateView* GuiView();
 
+// The screen of a slot as T (a screen's class or one of its views); null without a GUI state or
+// for another kind.
+template <class T>
+T* GuiStageAs(int32_t id) {
+    CGuiStateView* view = GuiView();
+    return view != nullptr ? view->GetStageAs<T>(id) : nullptr;
+}
+
 // ---- The state ----
 bool GUIState_IsUp();
 bool GUIState_IsLoaded();
