@@ -1,3 +1,6 @@
+#include <cmath>
+#include <set>
+
 #include "OrvoGUIException.h"
 #include "engine/gui/widgets/WidgetTestSupport.h"
 
@@ -461,4 +464,36 @@ TEST_F(MultiLineTest, ALogTrimmedToItsLinesKeepsWholeLinesOnly) {
     EXPECT_TRUE(box->EraseParagraphs(2, 1));
     EXPECT_EQ(Text(), "one\ntwo\n\n");
     EXPECT_FALSE(box->EraseParagraphs(box->GetLineCount(), 1));
+}
+
+// A line of its own light colour (a chat log's white lines, on a light field) is drawn over a
+// dark outline in the eight directions around it; darker colours and the box's own colour are
+// drawn once.
+TEST_F(MultiLineTest, ALightLineIsDrawnOverADarkOutline) {
+    Resize(200, 100);
+    box->SetLineColorMode(true);
+    box->SetCurTextColor(0xFFFFFFFFu);
+    box->AppendText(S("coach\n"));
+    box->SetCurTextColor(0xFF000CFFu);
+    box->AppendText(S("blue\n"));
+    box->GetRenderCache().ClearCachedImagery();
+    box->PopulateRenderCache();
+    const auto& texts = box->GetRenderCache().GetTexts();
+    ASSERT_EQ(texts.size(), 11u);  // eight outlines, the white line, the blue one, the empty last
+    std::set<std::pair<float, float>> offsets;
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(U8(texts[i].m_strText), "coach\n");
+        EXPECT_EQ(texts[i].m_Colours.m_TopLeft.GetARGB(), 0xFF000000u);
+        offsets.insert({texts[i].m_TargetArea.left - texts[8].m_TargetArea.left,
+                        texts[i].m_TargetArea.top - texts[8].m_TargetArea.top});
+    }
+    EXPECT_EQ(offsets.size(), 8u);
+    for (const auto& offset : offsets) {
+        EXPECT_LE(std::abs(offset.first), 1.0f);
+        EXPECT_LE(std::abs(offset.second), 1.0f);
+    }
+    EXPECT_EQ(U8(texts[8].m_strText), "coach\n");
+    EXPECT_EQ(texts[8].m_Colours.m_TopLeft.GetARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ(U8(texts[9].m_strText), "blue\n");
+    EXPECT_EQ(texts[9].m_Colours.m_TopLeft.GetARGB(), 0xFF000CFFu);
 }
