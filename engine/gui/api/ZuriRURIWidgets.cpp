@@ -683,6 +683,16 @@ bool CMultiLineEditboxWidget::EraseLines(unsigned first, unsigned count) {
         __LINE__, false, [&](ORVOGUI::CMultiLineEditbox& box) { return box.EraseLines(first, count); });
 }
 
+bool CMultiLineEditboxWidget::EraseParagraphs(unsigned first, unsigned count) {
+    return RunAs<ORVOGUI::CMultiLineEditbox>(
+        __LINE__, false, [&](ORVOGUI::CMultiLineEditbox& box) { return box.EraseParagraphs(first, count); });
+}
+
+bool CMultiLineEditboxWidget::TrimToLines(unsigned limit) {
+    return RunAs<ORVOGUI::CMultiLineEditbox>(
+        __LINE__, false, [&](ORVOGUI::CMultiLineEditbox& box) { return box.TrimToLines(limit); });
+}
+
 const char* CMultiLineEditboxWidget::GetLineText(unsigned line) {
     return RunAs<ORVOGUI::CMultiLineEditbox>(
         __LINE__, static_cast<const char*>(nullptr), [&](ORVOGUI::CMultiLineEditbox& box) {

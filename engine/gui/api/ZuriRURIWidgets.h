@@ -199,6 +199,10 @@ public:
     bool EraseLine(unsigned line);
     // Erases `count` lines from `first` on with one text change: what trimming a log wants.
     bool EraseLines(unsigned first, unsigned count);
+    // The same with a wrapped line erased whole (all its parts), so no line is left cut.
+    bool EraseParagraphs(unsigned first, unsigned count);
+    // Drops the oldest whole lines until at most `limit` (wrapped) lines remain: a log's trim.
+    bool TrimToLines(unsigned limit);
     const char* GetLineText(unsigned line);
     const unsigned short* GetLineTextW(unsigned line);
     const unsigned short* GetLineTextWU(unsigned line) { return GetLineTextW(line); }

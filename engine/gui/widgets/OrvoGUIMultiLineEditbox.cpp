@@ -371,6 +371,25 @@ bool CMultiLineEditbox::EraseLines(std::size_t first, std::size_t count) {
     return true;
 }
 
+bool CMultiLineEditbox::EraseParagraphs(std::size_t first, std::size_t count) {
+    if (first >= m_Lines.size() || count == 0) return false;
+    std::size_t end = std::min(first + count, m_Lines.size());
+    while (end < m_Lines.size() && m_Lines[end - 1].m_bWrapped) ++end;
+    const std::size_t start = ParagraphStart(first);
+    return EraseLines(start, end - start);
+}
+
+bool CMultiLineEditbox::TrimToLines(std::size_t limit) {
+    if (m_Lines.size() <= limit) return false;
+    const std::size_t excess = m_Lines.size() - limit;
+    std::size_t end = excess;
+    while (end < m_Lines.size() && m_Lines[end - 1].m_bWrapped) ++end;
+    // Nothing but the final line break would be left: the last paragraph is too long for the
+    // limit and keeps what fits of its end.
+    if (end == m_Lines.size() || m_Lines[end].m_nStartIdx + 1 >= GetText().size()) end = excess;
+    return EraseLines(0, end);
+}
+
 // --- colour runs ---
 
 void CMultiLineEditbox::RunsInserted(std::size_t index, std::size_t count, bool withColour) {

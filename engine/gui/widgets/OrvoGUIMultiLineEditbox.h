@@ -111,6 +111,15 @@ public:
     // Erases `count` whole lines from `first` on (those there are) with one text change; false
     // when there is no such line. As many EraseLine calls, without a format between them.
     bool EraseLines(std::size_t first, std::size_t count);
+    // As EraseLines, widened to whole paragraphs: a wrapped line leaves with all its parts (from
+    // the start of the paragraph that holds `first` to the end of the one that holds the last),
+    // so that a log trimmed from its front never shows the tail of a line without its start.
+    bool EraseParagraphs(std::size_t first, std::size_t count);
+    // As a log kept to `limit` formatted lines: its oldest whole paragraphs go, with one text
+    // change, until at most `limit` lines remain, as a log at its maximum length drops them. Only
+    // a last paragraph that alone is longer than the limit (it cannot be shown whole) loses its
+    // first lines, so that its newest part stays. False when nothing was erased.
+    bool TrimToLines(std::size_t limit);
     // The distance from the top of the first line to the top of `line` (GetLinesHeight exactly).
     double GetLineTop(std::size_t line) const;
 

@@ -55,6 +55,14 @@ CColor LookColour(const CWindow& window, const char* name) {
     return CPropertyHelper::StringToColor(window.GetProperty(property));
 }
 
+// A line colour of its own that is light (white, pale tints, the coach's and the AI's lines of
+// a chat log) would vanish on a light field: such a line is drawn over a dark outline, one pixel
+// all round, so that it reads on light and dark fields alike. Darker colours keep their look.
+bool NeedsDarkOutline(std::uint32_t argb) {
+    const float r = float((argb >> 16) & 0xFFu), g = float((argb >> 8) & 0xFFu), b = float(argb & 0xFFu);
+    return (0.299f * r + 0.587f * g + 0.114f * b) / 255.0f >= 0.7f;
+}
+
 class CSelectionBrushImage : public CProperty {
 public:
     CSelectionBrushImage()
@@ -569,6 +577,16 @@ void COrvoMultiLineEditbox::CacheLine(const SLineInfo& line, const CFont& font, 
     const std::size_t lineEnd = line.m_nStartIdx + line.m_nLength;
     const CRect lineRect(draw.left, top, draw.right, area.bottom);
     CRenderCache& cache = GetRenderCache();
+    if (m_bLineColorMode && line.m_nColor != 0 && NeedsDarkOutline(line.m_nColor)) {
+        // Drawn before the line (texts are drawn in the order they are cached), in the line's alpha.
+        const CColorRect outline{CColor(line.m_nColor & 0xFF000000u)};
+        const CString part = text.substr(line.m_nStartIdx, line.m_nLength);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    cache.CacheText(part, &font, LeftAligned, lineRect.Offset(CVector2(float(dx), float(dy))),
+                                    -0.00035f, outline, &area);
+    }
     if (line.m_nStartIdx < m_nSelectionEnd && m_nSelectionStart < lineEnd && m_pSelectBrush != nullptr) {
         const std::size_t selStart = std::max(m_nSelectionStart, line.m_nStartIdx);
         const std::size_t selEnd = std::min(m_nSelectionEnd, lineEnd);

@@ -43,9 +43,10 @@ void CChatPanel::AppendLine(const char* name, const std::u16string& line, uint32
     box.SetCurTextColor(colour);
     gui::SetTextW(box, line.back() == u'\n' ? line : line + u'\n', true);
     box.SetCaratIndex(unsigned(-1));
-    // The excess goes in one erasure (a line of any length wraps into many); the loop only
+    // The excess goes in one erasure (a line of any length wraps into many), a wrapped line
+    // whole: the box never begins with the tail of a line whose start is gone. The loop only
     // finishes what a changed scroll bar may have rewrapped.
-    while (box.GetLineCount() > lines && box.EraseLines(0, box.GetLineCount() - lines)) {
+    while (box.TrimToLines(lines)) {
     }
 }
 
@@ -196,11 +197,13 @@ void CChatPanel::StepYells() {
 void CChatPanel::StepGameFade() {
     ZURIRURI::CMultiLineEditboxWidget box = gui::Widget("gui_chat_game_output");
     const std::string bar = "gui_chat_game_output__auto_vscrollbar__";
-    while (gui::Exists(bar) && gui::Widget(bar).IsVisible() && box.GetLineCount() > 0 && box.EraseLine(0)) {
+    // Lines leave from the top, each whole with its wrapped parts: no cut sentence heads the view.
+    while (gui::Exists(bar) && gui::Widget(bar).IsVisible() && box.GetLineCount() > 0 &&
+           box.TrimToLines(box.GetLineCount() - 1)) {
     }
     if (m_nGameFade > 0) --m_nGameFade;
     if (m_nGameFade == 0) {
-        if (box.GetLineCount() > 0) box.EraseLine(0);
+        if (box.GetLineCount() > 0) box.EraseParagraphs(0, 1);
         m_nGameFade = Fps() * 5;
     }
 }

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <set>
+
 #include "OrvoGUIException.h"
 #include "engine/gui/widgets/WidgetTestSupport.h"
 
@@ -414,4 +417,83 @@ TEST_F(MultiLineTest, ErasingLinesAtOnceIsErasingThemOneByOne) {
     EXPECT_EQ(Lines(), oneByOneLines);
     EXPECT_FALSE(box->EraseLines(lines, 1));
     EXPECT_FALSE(box->EraseLines(0, 0));
+}
+
+// A log kept to a number of lines drops its oldest lines whole: a wrapped line leaves with all
+// its parts, never its start alone, however many lines the limit asks to go. Only a last line
+// that alone is longer than the limit keeps its newest part. The area is seven characters wide.
+TEST_F(MultiLineTest, ALogTrimmedToItsLinesKeepsWholeLinesOnly) {
+    const struct Case {
+        const char* name;
+        std::vector<std::string> appends;
+        std::size_t limit;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a wrapped line leaves whole", {"one\n", "alpha beta gamma\n", "two\n"}, 4, {"two\n", "\n"}},
+        {"the lines within the limit stay",
+         {"one\n", "alpha beta gamma\n", "two\n"},
+         6,
+         {"one\n", "alpha ", "beta ", "gamma\n", "two\n", "\n"}},
+        {"a line longer than the limit keeps its end",
+         {"one\n", "aaaa bbbb cccc dddd\n"},
+         3,
+         {"cccc ", "dddd\n", "\n"}},
+    };
+    box->SetLineColorMode(true);
+    EventLog log;
+    log.Watch(box, "TextChanged");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetText(S(""));
+        std::uint32_t colour = 0xFF000010u;
+        for (const std::string& text : c.appends) {
+            box->SetCurTextColor(colour++);
+            box->AppendText(S(text.c_str()));
+        }
+        log.entries.clear();
+        while (box->TrimToLines(c.limit)) {
+        }
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_LE(log.entries.size(), 1u);
+        // The kept lines keep their colours: the last appended line's.
+        EXPECT_EQ(box->GetLine(c.lines.size() - 2).m_nColor, colour - 1);
+    }
+    // Erasing a line from the middle of a wrapped one erases all of it.
+    box->SetText(S("one\nalpha beta gamma\ntwo\n"));
+    ASSERT_EQ(U8(box->GetLineText(2)), "beta ");
+    EXPECT_TRUE(box->EraseParagraphs(2, 1));
+    EXPECT_EQ(Text(), "one\ntwo\n\n");
+    EXPECT_FALSE(box->EraseParagraphs(box->GetLineCount(), 1));
+}
+
+// A line of its own light colour (a chat log's white lines, on a light field) is drawn over a
+// dark outline in the eight directions around it; darker colours and the box's own colour are
+// drawn once.
+TEST_F(MultiLineTest, ALightLineIsDrawnOverADarkOutline) {
+    Resize(200, 100);
+    box->SetLineColorMode(true);
+    box->SetCurTextColor(0xFFFFFFFFu);
+    box->AppendText(S("coach\n"));
+    box->SetCurTextColor(0xFF000CFFu);
+    box->AppendText(S("blue\n"));
+    box->GetRenderCache().ClearCachedImagery();
+    box->PopulateRenderCache();
+    const auto& texts = box->GetRenderCache().GetTexts();
+    ASSERT_EQ(texts.size(), 11u);  // eight outlines, the white line, the blue one, the empty last
+    std::set<std::pair<float, float>> offsets;
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(U8(texts[i].m_strText), "coach\n");
+        EXPECT_EQ(texts[i].m_Colours.m_TopLeft.GetARGB(), 0xFF000000u);
+        offsets.insert({texts[i].m_TargetArea.left - texts[8].m_TargetArea.left,
+                        texts[i].m_TargetArea.top - texts[8].m_TargetArea.top});
+    }
+    EXPECT_EQ(offsets.size(), 8u);
+    for (const auto& offset : offsets) {
+        EXPECT_LE(std::abs(offset.first), 1.0f);
+        EXPECT_LE(std::abs(offset.second), 1.0f);
+    }
+    EXPECT_EQ(U8(texts[8].m_strText), "coach\n");
+    EXPECT_EQ(texts[8].m_Colours.m_TopLeft.GetARGB(), 0xFFFFFFFFu);
+    EXPECT_EQ(U8(texts[9].m_strText), "blue\n");
+    EXPECT_EQ(texts[9].m_Colours.m_TopLeft.GetARGB(), 0xFF000CFFu);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -160,6 +161,47 @@ TEST_F(Chat, AVeryLongLineKeepsEachBoxWithinItsLinesAtOneTrimABox) {
         const std::string kept = Box(box);
         EXPECT_NE(kept.find("END\n"), std::string::npos) << box;
     }
+}
+
+// Lines leave the boxes whole: the coach's long line, wrapped in every box, goes with all its
+// parts when the boxes are trimmed to their lines, when the in-match view drops what its height
+// does not show and when that view fades, so that no box ever begins with the tail of a line.
+TEST_F(Chat, WrappedLinesLeaveTheBoxesWhole) {
+    CChatPanel& chat = Panel();
+    chat.SetPlacementMode(2);  // a match's: the in-match view shows while the line is closed
+    chat.ResetState();
+    chat.ClearOutputs();
+    const std::u16string coach = u"Z shoots, X passes and C lobs the ball; hold it to charge the kick.";
+    const auto headsAreLineStarts = [](const std::string& when) {
+        for (const char* name : {"gui_chat_output", "gui_chat_output_n", "gui_chat_game_output"}) {
+            ZURIRURI::CMultiLineEditboxWidget box = gui::Widget(name);
+            const std::u16string head(reinterpret_cast<const char16_t*>(box.GetLineTextW(0)));
+            EXPECT_TRUE(head.empty() || head == u"\n" || head[0] == u'[')
+                << name << " " << when << ": " << platform::Utf16ToUtf8(head);
+        }
+    };
+    bool wrapped = false;
+    for (int i = 0; i < 40; ++i) {
+        chat.AddMessage(0, u"Coach", coach, 0, Type::TYPE_PLAIN, 0);
+        chat.AddMessage(9, u"Kim", u"line " + platform::Utf8ToUtf16(std::to_string(i)), 0, Type::TYPE_NORMAL,
+                        0);
+        GlobalGUI()->Update();  // the in-match view's step
+        headsAreLineStarts("after " + std::to_string(i + 1) + " pairs");
+        const std::string shown = Box("gui_chat_game_output");
+        wrapped =
+            wrapped || ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_chat_game_output")).GetLineCount() >
+                           unsigned(std::count(shown.begin(), shown.end(), '\n'));
+    }
+    EXPECT_TRUE(wrapped) << "the coach's line wraps in the in-match view";
+    EXPECT_TRUE(Holds("gui_chat_game_output", "[Kim]:>line 39\n"));
+    // The in-match view fades line by line to nothing.
+    ZURIRURI::CMultiLineEditboxWidget game = gui::Widget("gui_chat_game_output");
+    for (int step = 0; step < 20 && game.GetLineCount() > 1; ++step) {
+        chat.m_nGameFade = 1;
+        GlobalGUI()->Update();
+        headsAreLineStarts("fading");
+    }
+    EXPECT_EQ(Box("gui_chat_game_output"), "\n");
 }
 
 // A box with more lines than it shows has a whole scroll bar along its right edge: a step
