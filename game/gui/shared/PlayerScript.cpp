@@ -1,5 +1,6 @@
 #include "gui/shared/PlayerScript.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -380,4 +381,22 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "quit";
     }
     return "?";
+}
+
+void CScriptClock::Beat(bool match, int64_t computed, bool exchange, int64_t cut) {
+    // A count that went back (a new match, its exchange started again) or is not there counts
+    // the beat as one frame; a jump is bounded, as a stalled program's catching up is.
+    constexpr int64_t kMaxStep = 1000;
+    m_nElapsed = match && m_bMatch && computed >= m_nComputed
+                     ? int32_t(std::min(computed - m_nComputed, kMaxStep))
+                     : 1;
+    const bool counted = match && exchange;
+    m_nInputElapsed = counted && m_bExchange && cut >= m_nCut ? int32_t(std::min(cut - m_nCut, kMaxStep))
+                      : counted                               ? 0
+                                                              : m_nElapsed;
+    m_bMatch = match;
+    m_bExchange = counted;
+    m_nComputed = match ? computed : 0;
+    m_nCut = counted ? cut : 0;
+    m_nNow += m_nElapsed;
 }

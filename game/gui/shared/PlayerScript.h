@@ -61,7 +61,10 @@
 //                          clicked), the pointer moved by dx, dy pixels of the game window (each
 //                          may be negative) a few pixels a frame, as a hand drags, and released
 //                          there
-//   hold <key> <n>         a key held down for n frames
+//   hold <key> <n>         a key held down for n frames; in a match whose lockstep exchange runs,
+//                          n of the match's own input frames (the frames whose input the match
+//                          takes), so that the match gets the key for n frames whatever the
+//                          load; a "key" there is held for one of them
 //   move <x> <y>           the pointer moved to x, y (pixels of the game window)
 //   frames <n>             let n frames pass (1 to 1000000)
 //   limit <n>              the frames any later wait or click may take before the script
@@ -132,6 +135,32 @@ struct CScriptStep {
     std::string m_strText;
     // A wait for a half with a mark: the index of the mark's step.
     int32_t m_nTarget = -1;
+};
+
+// The scripted player's clocks, read once a shown frame. A wait or a "frames" step counts
+// frames of play: a shown frame, or while a match plays its halves the frames the match computed
+// since (none while it waits for its peer). A held key counts the match's own input frames
+// instead while its lockstep exchange runs: the exchange cuts them at its own pace and may run up
+// to its lead ahead of the frames computed, more or fewer of them as the load changes, and what
+// the key does in the match lasts as many frames as were cut while it was down.
+class CScriptClock {
+public:
+    // `match`: a match plays its halves, `computed` frames computed so far; `exchange`: its
+    // exchange runs, `cut` own input frames cut so far.
+    void Beat(bool match, int64_t computed, bool exchange, int64_t cut);
+    // How far each clock went at the last beat.
+    int32_t Elapsed() const { return m_nElapsed; }
+    int32_t InputElapsed() const { return m_nInputElapsed; }
+    // Whether a held key counts input frames now.
+    bool CountsInputFrames() const { return m_bExchange; }
+    // The clock of frames of play since the first beat.
+    int64_t Now() const { return m_nNow; }
+
+private:
+    bool m_bMatch = false, m_bExchange = false;
+    int64_t m_nComputed = 0, m_nCut = 0;
+    int32_t m_nElapsed = 1, m_nInputElapsed = 1;
+    int64_t m_nNow = 0;
 };
 
 class CPlayerScript {

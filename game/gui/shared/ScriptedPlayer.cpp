@@ -126,9 +126,10 @@ public:
     // Makes this frame's moments; true once the action is over. False with `why` when the
     // game window is not there to take them; false with `waiting` saying so while the game
     // window is not the active one.
-    // `elapsed` is how far the script's clock went since the last step (1 a frame, or in a
-    // match the frames the match computed): a key held n frames in a match is held for n frames
-    // of play, however many the lockstep computes in one shown frame to catch up.
+    // `elapsed` is how far the action's clock went since the last step (1 a frame; in a match
+    // the frames the match computed, or for a held key the input frames its exchange cut): a key
+    // held n frames in a match is held for n of the match's input frames, however many the
+    // exchange cuts in one shown frame.
     bool Step(int32_t elapsed, std::string& why, std::string& waiting) {
         platform::Window* window = KernelGamePlatformWindow();
         if (!m_bTaken && !MayGoOn(window, waiting)) return false;
@@ -478,14 +479,18 @@ private:
         return StartAction(std::move(moments), why);
     }
 
-    EOutcome StartAction(std::vector<CInputMoment> moments, std::string& why) {
+    // `inputFrames`: the moments' frames are the match's input frames where its exchange runs
+    // (a held key's), else frames of play.
+    EOutcome StartAction(std::vector<CInputMoment> moments, std::string& why, bool inputFrames = false) {
         m_Action.Start(std::move(moments));
+        m_bActionInInputFrames = inputFrames;
         return StepAction(why);
     }
 
     EOutcome StepAction(std::string& why) {
         std::string waiting;
-        if (m_Action.Step(m_nElapsed, why, waiting)) return EOutcome::Acted;
+        const int32_t elapsed = m_bActionInInputFrames ? m_Clock.InputElapsed() : m_Clock.Elapsed();
+        if (m_Action.Step(elapsed, why, waiting)) return EOutcome::Acted;
         if (!why.empty()) {
             const std::vector<CScriptStep>& steps = m_Script.Steps();
             Fail(steps[m_nNext], why);
@@ -560,9 +565,12 @@ private:
         return StartClick(step, doubleClick, {}, why);
     }
 
+    // In a match whose exchange runs, the key is down for one of its input frames, so that the
+    // match takes it down in one frame whatever the load; elsewhere for one poll.
     EOutcome KeyStroke(const CScriptStep& step, std::string& why) {
         if (!InMatch() && WaitFor(InputBlocked(), why) == EOutcome::Waiting) return EOutcome::Waiting;
-        return StartAction({Key(0, step.m_nNumber, true), Key(0, step.m_nNumber, false)}, why);
+        const int32_t up = m_Clock.CountsInputFrames() ? 1 : 0;
+        return StartAction({Key(0, step.m_nNumber, true), Key(up, step.m_nNumber, false)}, why, true);
     }
 
     // Each key of the text in a frame of its own: its press, its character, its release.
@@ -628,7 +636,8 @@ private:
     }
 
     EOutcome Hold(const CScriptStep& step, std::string& why) {
-        return StartAction({Key(0, step.m_nNumber, true), Key(step.m_nFrames, step.m_nNumber, false)}, why);
+        return StartAction({Key(0, step.m_nNumber, true), Key(step.m_nFrames, step.m_nNumber, false)}, why,
+                           true);
     }
 
     EOutcome WaitStage(const CScriptStep& step, std::string& why) {
@@ -744,9 +753,9 @@ private:
         if (m_nWaited == 0 || !at.Compare(m_StillPlace, kStillDistance) ||
             (sync != nullptr && sync->GetRunFrame() < m_nStillInputFrame)) {
             m_StillPlace = at;
-            m_nStillSince = m_nClock;
+            m_nStillSince = m_Clock.Now();
         }
-        if (m_nClock - m_nStillSince >= CPlayerScript::kStillFrames) return EOutcome::Done;
+        if (m_Clock.Now() - m_nStillSince >= CPlayerScript::kStillFrames) return EOutcome::Done;
         return WaitFor("the own player moves", why);
     }
 
@@ -808,9 +817,10 @@ private:
                 return StartAction({Motion(0, step.m_nX, step.m_nY)}, why);
             case EScriptOp::Frames:
                 // In a match, frames of play: the lockstep may compute several in a shown frame.
-                if (m_nWaited == 0) m_nWaitedFrom = m_nClock;
+                if (m_nWaited == 0) m_nWaitedFrom = m_Clock.Now();
                 ++m_nWaited;
-                return m_nClock - m_nWaitedFrom + 1 >= step.m_nNumber ? EOutcome::Done : EOutcome::Waiting;
+                return m_Clock.Now() - m_nWaitedFrom + 1 >= step.m_nNumber ? EOutcome::Done
+                                                                           : EOutcome::Waiting;
             case EScriptOp::Limit:
                 m_nLimit = step.m_nNumber;
                 return EOutcome::Done;
@@ -871,19 +881,16 @@ private:
     // Counts a frame, and every few frames writes the count over the heartbeat file's last.
     void Beat() {
         ++m_nFrames;
-        // The script's clock: a shown frame, or while a match plays its halves the frames the
-        // match computed since (none while it waits for its peer).
+        // The script's clocks (CScriptClock): frames of play, and the own input frames the
+        // match's exchange cut.
         const CMatchMode* mode = CMatchMode::Current();
         const bool match =
             InMatch() && GAMECLIENT != nullptr && mode != nullptr &&
             (mode->Clock().m_MatchPhase == PHASE_PLAYING || mode->Clock().m_MatchPhase == PHASE_SECOND_HALF);
-        const int64_t matchFrame = match ? GAMECLIENT->m_FrameIndex : 0;
-        m_nElapsed = match && m_bClockInMatch && matchFrame >= m_nMatchFrame
-                         ? int32_t(std::min<int64_t>(matchFrame - m_nMatchFrame, 1000))
-                         : 1;
-        m_bClockInMatch = match;
-        m_nMatchFrame = matchFrame;
-        m_nClock += m_nElapsed;
+        CFrameSync* sync = match ? GAMECLIENT->FrameSync() : nullptr;
+        const bool exchange = sync != nullptr && sync->GetRunState() == CFrameSync::STATE_RUNNING;
+        m_Clock.Beat(match, match ? GAMECLIENT->m_FrameIndex : 0, exchange,
+                     exchange ? int64_t(sync->GetLocalFrame()) : 0);
         if (m_pHeartbeat == nullptr || m_nFrames % kHeartbeatFrames != 0) return;
         std::rewind(m_pHeartbeat);
         std::fprintf(m_pHeartbeat, "%-20lld\n", static_cast<long long>(m_nFrames));
@@ -910,9 +917,10 @@ private:
     bool m_bBoxOpen = false;
     std::string m_strBoxText;
     int64_t m_nFrames = 0;
-    // The script's clock (see Beat) and how far it went at the last beat.
-    int64_t m_nClock = 0;
-    int32_t m_nElapsed = 1;
+    // The script's clocks (see Beat).
+    CScriptClock m_Clock;
+    // The running action counts a held key's frames (input frames in a match).
+    bool m_bActionInInputFrames = false;
     int64_t m_nWaitedFrom = 0;
     // Where the own player stood when "wait still" last saw it move (or the match still had
     // frames of earlier keys to play), and the clock then.
@@ -920,8 +928,6 @@ private:
     int64_t m_nStillSince = 0;
     // The own frame the keys given before "wait still" went into.
     uint32_t m_nStillInputFrame = 0;
-    bool m_bClockInMatch = false;
-    int64_t m_nMatchFrame = 0;
     std::FILE* m_pHeartbeat = nullptr;
     std::string m_strStages;
     // "; match <blue>:<red>" for every match result the server sent.

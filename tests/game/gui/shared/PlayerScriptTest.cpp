@@ -257,4 +257,38 @@ TEST(PlayerScript, ReadsAFileAndRefusesOneThatIsNotThere) {
     EXPECT_TRUE(script.Steps().empty());
 }
 
+// A held key counts the frames whose input the match takes while its exchange runs: a loaded
+// machine's exchange cuts more input frames in a shown frame than the match computes (or fewer,
+// as it catches up), and the key's frames follow the cut ones alone. Outside a match, or without
+// a running exchange, both clocks count frames of play.
+TEST(ScriptClock, AHeldKeyCountsTheInputFramesTheExchangeCut) {
+    struct Beat {
+        bool match;
+        int64_t computed;
+        bool exchange;
+        int64_t cut;
+        int32_t elapsed, input;
+    };
+    const Beat beats[] = {
+        {false, 0, false, 0, 1, 1},      // the screens: a shown frame each
+        {true, 5, true, 20, 1, 0},       // the match begins: no input frame counted yet
+        {true, 6, true, 23, 1, 3},       // the exchange cuts three while the match computes one
+        {true, 9, true, 23, 3, 0},       // the match catches up, nothing cut
+        {true, 9, false, 0, 0, 0},       // the exchange stopped: input as play
+        {true, 2, true, 2, 1, 0},        // a new match: both counts went back
+        {true, 4, true, 4000, 2, 1000},  // a stalled program's jump is bounded
+        {false, 0, false, 0, 1, 1},
+    };
+    CScriptClock clock;
+    int64_t now = 0;
+    for (const Beat& beat : beats) {
+        clock.Beat(beat.match, beat.computed, beat.exchange, beat.cut);
+        now += beat.elapsed;
+        EXPECT_EQ(clock.Elapsed(), beat.elapsed) << beat.computed << " " << beat.cut;
+        EXPECT_EQ(clock.InputElapsed(), beat.input) << beat.computed << " " << beat.cut;
+        EXPECT_EQ(clock.CountsInputFrames(), beat.match && beat.exchange);
+        EXPECT_EQ(clock.Now(), now);
+    }
+}
+
 }  // namespace
