@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo/DemoScreens.h"
@@ -34,7 +35,8 @@ inline std::string Box(float x, float y, float w, float h) {
 }
 
 // A screen's entry as it is put together: windows of a type under a parent, events bound to
-// handlers, and a grid for every part whose windows have no place of their own.
+// handlers, and a grid for every part whose windows have no place of their own. Fixed parts
+// of a screen are written as layout tables (below); the calls here are for what is computed.
 class Layout {
 public:
     explicit Layout(const std::string& layout) {
@@ -52,6 +54,7 @@ public:
         if (!place.empty()) s.places[name] = place;
     }
     void Image(const std::string& name, const std::string& parent = "") { Add(name, kPanelType, parent); }
+    void Caption(const std::string& name, const std::string& caption) { s.captions[name] = caption; }
     void Button(const std::string& name, const std::string& parent = "", const char* handler = nullptr) {
         Add(name, kButtonType, parent);
         if (handler != nullptr) Bind(name, "MouseClick", handler);
@@ -118,6 +121,93 @@ private:
     std::set<std::string> m_Known;
     std::set<std::string> m_Bound;
 };
+
+// ---- Layout tables ----
+
+// An event of a window and the handler it raises.
+struct TableEvent {
+    const char* event;
+    const char* handler;
+};
+
+// A window of a layout table: its name and parent (formats of the step's number; "" the root),
+// type, place from its step's origin (from its parent's corner when `own`), caption, picture
+// and events.
+struct TableWindow {
+    const char* name;
+    const char* type;
+    float x, y, w, h;
+    const char* parent = "";
+    const char* caption = "";
+    std::vector<TableEvent> events = {};
+    const char* image = "";
+    bool own = false;
+};
+
+// Windows made `count` times: step k, numbered first + k, has its origin at
+// (x0 + dx * (k % columns), y0 + dy * (k / columns)).
+struct TableGroup {
+    int count, first, columns;
+    float x0, y0, dx, dy;
+    std::vector<TableWindow> windows;
+};
+
+// Windows made once, each at its own place.
+inline TableGroup Once(std::vector<TableWindow> windows) {
+    return {1, 0, 1, 0.0f, 0.0f, 0.0f, 0.0f, std::move(windows)};
+}
+
+// A handler's own button: the handler, the window it lies in, its place and caption.
+struct TableHandlerButton {
+    const char* handler;
+    const char* parent;
+    float x, y, w, h;
+    const char* caption;
+};
+
+// A whole screen as a table: its windows, the handlers' own buttons, the handlers it offers no
+// window for and the handlers it registers.
+struct ScreenTable {
+    const char* layout;
+    std::vector<TableGroup> groups;
+    std::vector<TableHandlerButton> handlerButtons;
+    std::vector<const char*> noButtons;
+    std::vector<std::string> handlers;
+};
+
+// The table's windows, group by group, step by step, in the order the table gives them.
+inline void AddTable(Layout& l, const std::vector<TableGroup>& groups) {
+    for (const TableGroup& group : groups)
+        for (int k = 0; k < group.count; ++k) {
+            const float x = group.x0 + group.dx * float(k % group.columns);
+            const float y = group.y0 + group.dy * float(k / group.columns);
+            for (const TableWindow& window : group.windows) {
+                const std::string name = N(window.name, group.first + k);
+                l.Add(name, window.type, N(window.parent, group.first + k),
+                      window.own ? Box(window.x, window.y, window.w, window.h)
+                                 : Box(x + window.x, y + window.y, window.w, window.h));
+                if (*window.caption != '\0') l.Caption(name, window.caption);
+                if (*window.image != '\0') l.s.images[name] = window.image;
+                for (const TableEvent& event : window.events) l.Bind(name, event.event, event.handler);
+            }
+        }
+}
+
+inline void AddHandlerButtons(Layout& l, const std::vector<TableHandlerButton>& buttons) {
+    for (const TableHandlerButton& button : buttons)
+        l.HandlerButton(button.handler, button.parent, Box(button.x, button.y, button.w, button.h),
+                        button.caption);
+}
+
+// The screen's entry from its table alone: every window is placed, so no grid is laid.
+inline ScreenEntry FromTable(const ScreenTable& table) {
+    Layout l(table.layout);
+    AddTable(l, table.groups);
+    AddHandlerButtons(l, table.handlerButtons);
+    l.NoButton({table.noButtons.begin(), table.noButtons.end()});
+    l.s.handlers = table.handlers;
+    return l.s;
+}
 
 // A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
 // clicked in it take the keys (an image panel does not, and a box under one never would), with

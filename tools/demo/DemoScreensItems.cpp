@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -16,6 +15,7 @@
 
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
+#include "demo/DemoLayoutBuilder.h"
 #include "demo/DemoPaint.h"
 #include "demo/DemoScreens.h"
 
@@ -30,536 +30,373 @@ constexpr char kScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
 constexpr char kComboboxType[] = "Orvo/FacCombobox";
 constexpr char kMarksImage[] = "Resource/gui/demo_items.png";
 
-std::string Box(float x, float y, float w, float h) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%g %g %g %g", double(x), double(y), double(w), double(h));
-    return text;
-}
-
-std::string N(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-// Fills a screen entry: every window with its type, place and parent, events and captions.
-class Builder {
-public:
-    explicit Builder(const std::string& layout) {
-        s.layout = layout;
-        s.windows.push_back("gui_" + layout);
-    }
-    Builder& Window(const std::string& name, const char* type, const std::string& place,
-                    const std::string& parent = "") {
-        s.windows.push_back(name);
-        if (std::string(type) != kPlainWindowType) s.types[name] = type;
-        s.places[name] = place;
-        s.parents[name] = parent.empty() ? "gui_" + s.layout : parent;
-        return *this;
-    }
-    Builder& Bind(const std::string& name, const char* event, const char* handler) {
-        s.events.push_back({name, event, handler});
-        return *this;
-    }
-    Builder& Caption(const std::string& name, const std::string& text) {
-        s.captions[name] = text;
-        return *this;
-    }
-    // A button with its caption that raises the handler when clicked.
-    Builder& CaptionedButton(const std::string& name, const std::string& place, const std::string& caption,
-                             const char* handler, const std::string& parent = "") {
-        return Window(name, kButtonType, place, parent)
-            .Caption(name, caption)
-            .Bind(name, "MouseClick", handler);
-    }
-    // A handler's own button, placed in a window with its caption.
-    Builder& HandlerButton(const char* handler, const std::string& parent, const std::string& place,
-                           const std::string& caption) {
-        s.parents[handler] = parent;
-        s.places[handler] = place;
-        s.captions[handler] = caption;
-        return *this;
-    }
-    // Handlers the layout offers no window for.
-    Builder& NoButton(std::initializer_list<const char*> handlers) {
-        for (const char* handler : handlers) s.unbound.insert(handler);
-        return *this;
-    }
-    ScreenEntry s;
-};
-
-// An item cell: its icon, a state mark, two count digits and the check box over them (the box
-// is the last, so it takes the mouse).
-void Cell(Builder& b, const std::string& cell, const std::string& digits, const std::string& mark, float x,
-          float y, float w, float h) {
-    b.Window(cell + "_label", kImageType, Box(x, y, w, h));
-    if (!mark.empty()) b.Window(mark, kImageType, Box(x, y, w * 0.3f, h * 0.3f));
-    b.Window(digits + "_1", kImageType, Box(x + w * 0.55f, y + h * 0.65f, w * 0.2f, h * 0.3f));
-    b.Window(digits + "_2", kImageType, Box(x + w * 0.75f, y + h * 0.65f, w * 0.2f, h * 0.3f));
-    b.Window(cell, kCellType, Box(x, y, w, h));
-    for (const auto& [event, handler] : {std::pair{"MouseClick", "OnItemSelectClick"},
-                                         {"MouseEnter", "OnItemSelectEnter"},
-                                         {"MouseLeave", "OnItemSelectLeave"},
-                                         {"MouseMove", "OnItemSelectMove"}})
-        b.Bind(cell, event, handler);
-}
-
+// clang-format off
 ScreenEntry Backpack() {
-    Builder b("backpack");
-    b.Window("backpack_board", kPanelType, Box(0.03f, 0.06f, 0.52f, 0.62f));
-    const char* const tabs[3][2] = {
-        {"backpack_tab_01", "Items"}, {"backpack_tab_03", "Tickets"}, {"backpack_tab_02", "Cards"}};
-    for (int t = 0; t < 3; ++t) {
-        b.Window(tabs[t][0], kButtonType, Box(0.05f + 0.11f * float(t), 0.08f, 0.1f, 0.05f))
-            .Caption(tabs[t][0], tabs[t][1])
-            .Bind(tabs[t][0], "MouseClick", "OnTabChanged");
-    }
-    const char* const fronts[3] = {"backpack_label_front01", "backpack_label_front03",
-                                   "backpack_label_front02"};
-    for (int t = 0; t < 3; ++t)
-        b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
-    b.Window("backpack_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    b.Window("backpack_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    const char* const says[3][2] = {{"gui_backpack_say0", "R-click: slot"},
-                                    {"gui_backpack_say1", "Use them here"},
-                                    {"gui_backpack_say2", "For a time"}};
-    for (const auto& say : says)
-        b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
-    for (int i = 0; i < 15; ++i) {
-        const float x = 0.05f + 0.085f * float(i % 5), y = 0.16f + 0.115f * float(i / 5);
-        Cell(b, N("backpack_select%d", i), N("backpack_item_number_%d", i), N("backpack_mod_label%d", i), x,
-             y, 0.08f, 0.105f);
-    }
-    b.Window("backpack_big_blue_scrollbar", kScrollbarType, Box(0.485f, 0.16f, 0.025f, 0.335f))
-        .Bind("backpack_big_blue_scrollbar", "ScrollPosChanged", "OnMouseDragBigScrollBar");
-    for (int k = 0; k < 3; ++k)
-        Cell(b, N("backpack_say_item_select%d", k), N("backpack_say_item_number_%d", k), "",
-             0.05f + 0.085f * float(k), 0.54f, 0.08f, 0.105f);
-    // The information panel.
-    b.Window("gui_backpack_item", kPanelType, Box(0.55f, 0.5f, 0.42f, 0.05f))
-        .Caption("gui_backpack_item", "Item");
-    b.Window("gui_backpack_ticket", kPanelType, Box(0.55f, 0.5f, 0.42f, 0.05f))
-        .Caption("gui_backpack_ticket", "Ticket");
-    b.Window("backpack_time", kImageType, Box(0.55f, 0.56f, 0.03f, 0.045f));
-    b.Window("backpack_number", kImageType, Box(0.55f, 0.56f, 0.03f, 0.045f));
-    b.Window("backpack_time_text", kMultiLineTextType, Box(0.59f, 0.555f, 0.3f, 0.05f));
-    b.Window("backpack_itemname_left_text_shadow", kMultiLineTextType, Box(0.55f, 0.61f, 0.42f, 0.05f));
-    b.Window("backpack_itemname_left_text", kMultiLineTextType, Box(0.55f, 0.61f, 0.42f, 0.05f));
-    b.Window("backpack_itemdown_left_text0", kMultiLineTextType, Box(0.55f, 0.66f, 0.42f, 0.1f));
-    b.Window("backpack_ticket_time", kImageType, Box(0.55f, 0.77f, 0.03f, 0.045f));
-    b.Window("backpack_ticket_time_text", kMultiLineTextType, Box(0.59f, 0.765f, 0.12f, 0.05f));
-    b.Window("backpack_ticket_number", kImageType, Box(0.72f, 0.77f, 0.03f, 0.045f));
-    b.Window("backpack_ticket_mod", kImageType, Box(0.76f, 0.77f, 0.08f, 0.045f));
-    b.CaptionedButton("backpack_ticket_delete", Box(0.85f, 0.765f, 0.12f, 0.05f), "Delete", "OnDelItem");
-    const char* const buttons[4][3] = {{"backpack_equip", "Equip", "OnEquipItem"},
-                                       {"backpack_remove", "Remove", "OnRemoveItem"},
-                                       {"backpack_use", "Use", "OnUseItem"},
-                                       {"backpack_present", "Gift", "OnGiftItem"}};
-    for (int i = 0; i < 4; ++i)
-        b.Window(buttons[i][0], kButtonType, Box(0.55f + 0.0925f * float(i), 0.83f, 0.09f, 0.05f))
-            .Caption(buttons[i][0], buttons[i][1])
-            .Bind(buttons[i][0], "MouseClick", buttons[i][2]);
-    b.CaptionedButton("backpack_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
-    // The message box and the use-on-player dialog.
-    const std::string box = "gui_backpack_msg";
-    b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.26f));
-    b.Window("backpack_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
-    const char* const answers[3][3] = {{"backpack_message_no", "No", "OnMessageNo"},
-                                       {"backpack_message_ok", "OK", "OnMessageOk"},
-                                       {"backpack_message_yes", "Yes", "OnMessageYes"}};
-    for (int i = 0; i < 3; ++i)
-        b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
-            .Caption(answers[i][0], answers[i][1])
-            .Bind(answers[i][0], "MouseClick", answers[i][2]);
-    // The box offers no buying or giving here.
-    b.NoButton({"OnMessageBuy", "OnMessageGift"});
-    const std::string dialog = "gui_backpack_useitem_msg";
+    const char* const box = "gui_backpack_msg";
     // A plain window that rises on a click, so that the name box in it takes the keys, with the
     // dialog's look behind the rest.
-    b.Window(dialog, kPlainWindowType, Box(0.3f, 0.3f, 0.4f, 0.32f));
-    b.Window(dialog + "_look", kPanelType, Box(0, 0, 1, 1), dialog);
-    b.Window("backpack_message_useitem_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.3f), dialog);
-    b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.45f, 0.9f, 0.1f), dialog);
-    b.CaptionedButton("backpack_message_useitem_confirm", Box(0.1f, 0.78f, 0.35f, 0.16f), "Confirm",
-                      "OnMessageConfirm", dialog);
-    b.CaptionedButton("backpack_message_useitem_cancel", Box(0.55f, 0.78f, 0.35f, 0.16f), "Cancel",
-                      "OnMessageCancel", dialog);
-    b.s.handlers = {"OnItemSelectClick",
-                    "OnItemSelectEnter",
-                    "OnItemSelectLeave",
-                    "OnItemSelectMove",
-                    "OnBackButtonMouseUp",
-                    "OnTabChanged",
-                    "OnMouseDragBigScrollBar",
-                    "OnEquipItem",
-                    "OnRemoveItem",
-                    "OnDelItem",
-                    "OnGiftItem",
-                    "OnUseItem",
-                    "OnMessageYes",
-                    "OnMessageOk",
-                    "OnMessageNo",
-                    "OnMessageBuy",
-                    "OnMessageGift",
-                    "OnMessageConfirm",
-                    "OnMessageCancel"};
-    return b.s;
+    const char* const dialog = "gui_backpack_useitem_msg";
+    // An item cell: its icon, a state mark, two count digits and the check box over them (the
+    // box is the last, so it takes the mouse).
+    const std::vector<TableEvent> cell = {{"MouseClick", "OnItemSelectClick"},
+                                          {"MouseEnter", "OnItemSelectEnter"},
+                                          {"MouseLeave", "OnItemSelectLeave"},
+                                          {"MouseMove", "OnItemSelectMove"}};
+    const float w = 0.08f, h = 0.105f;
+    const ScreenTable table = {
+        "backpack",
+        {
+            Once({{"backpack_board", kPanelType, 0.03f, 0.06f, 0.52f, 0.62f},
+                  {"backpack_tab_01", kButtonType, 0.05f, 0.08f, 0.1f, 0.05f, "", "Items",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"backpack_tab_03", kButtonType, 0.16f, 0.08f, 0.1f, 0.05f, "", "Tickets",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"backpack_tab_02", kButtonType, 0.27f, 0.08f, 0.1f, 0.05f, "", "Cards",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"backpack_label_front01", kImageType, 0.05f, 0.13f, 0.1f, 0.008f},
+                  {"backpack_label_front03", kImageType, 0.16f, 0.13f, 0.1f, 0.008f},
+                  {"backpack_label_front02", kImageType, 0.27f, 0.13f, 0.1f, 0.008f},
+                  {"backpack_label_behind01", kImageType, 0.05f, 0.138f, 0.32f, 0.004f},
+                  {"backpack_label_behind02", kImageType, 0.05f, 0.138f, 0.32f, 0.004f},
+                  {"gui_backpack_say0", kPanelType, 0.39f, 0.08f, 0.15f, 0.05f, "", "R-click: slot"},
+                  {"gui_backpack_say1", kPanelType, 0.39f, 0.08f, 0.15f, 0.05f, "", "Use them here"},
+                  {"gui_backpack_say2", kPanelType, 0.39f, 0.08f, 0.15f, 0.05f, "", "For a time"}}),
+            {15, 0, 5, 0.05f, 0.16f, 0.085f, 0.115f,
+             {{"backpack_select%d_label", kImageType, 0.0f, 0.0f, w, h},
+              {"backpack_mod_label%d", kImageType, 0.0f, 0.0f, w * 0.3f, h * 0.3f},
+              {"backpack_item_number_%d_1", kImageType, w * 0.55f, h * 0.65f, w * 0.2f, h * 0.3f},
+              {"backpack_item_number_%d_2", kImageType, w * 0.75f, h * 0.65f, w * 0.2f, h * 0.3f},
+              {"backpack_select%d", kCellType, 0.0f, 0.0f, w, h, "", "", cell}}},
+            Once({{"backpack_big_blue_scrollbar", kScrollbarType, 0.485f, 0.16f, 0.025f, 0.335f, "", "",
+                   {{"ScrollPosChanged", "OnMouseDragBigScrollBar"}}}}),
+            {3, 0, 3, 0.05f, 0.54f, 0.085f, 0.0f,
+             {{"backpack_say_item_select%d_label", kImageType, 0.0f, 0.0f, w, h},
+              {"backpack_say_item_number_%d_1", kImageType, w * 0.55f, h * 0.65f, w * 0.2f, h * 0.3f},
+              {"backpack_say_item_number_%d_2", kImageType, w * 0.75f, h * 0.65f, w * 0.2f, h * 0.3f},
+              {"backpack_say_item_select%d", kCellType, 0.0f, 0.0f, w, h, "", "", cell}}},
+            Once({// The information panel.
+                  {"gui_backpack_item", kPanelType, 0.55f, 0.5f, 0.42f, 0.05f, "", "Item"},
+                  {"gui_backpack_ticket", kPanelType, 0.55f, 0.5f, 0.42f, 0.05f, "", "Ticket"},
+                  {"backpack_time", kImageType, 0.55f, 0.56f, 0.03f, 0.045f},
+                  {"backpack_number", kImageType, 0.55f, 0.56f, 0.03f, 0.045f},
+                  {"backpack_time_text", kMultiLineTextType, 0.59f, 0.555f, 0.3f, 0.05f},
+                  {"backpack_itemname_left_text_shadow", kMultiLineTextType, 0.55f, 0.61f, 0.42f, 0.05f},
+                  {"backpack_itemname_left_text", kMultiLineTextType, 0.55f, 0.61f, 0.42f, 0.05f},
+                  {"backpack_itemdown_left_text0", kMultiLineTextType, 0.55f, 0.66f, 0.42f, 0.1f},
+                  {"backpack_ticket_time", kImageType, 0.55f, 0.77f, 0.03f, 0.045f},
+                  {"backpack_ticket_time_text", kMultiLineTextType, 0.59f, 0.765f, 0.12f, 0.05f},
+                  {"backpack_ticket_number", kImageType, 0.72f, 0.77f, 0.03f, 0.045f},
+                  {"backpack_ticket_mod", kImageType, 0.76f, 0.77f, 0.08f, 0.045f},
+                  {"backpack_ticket_delete", kButtonType, 0.85f, 0.765f, 0.12f, 0.05f, "", "Delete",
+                   {{"MouseClick", "OnDelItem"}}},
+                  {"backpack_equip", kButtonType, 0.55f, 0.83f, 0.09f, 0.05f, "", "Equip",
+                   {{"MouseClick", "OnEquipItem"}}},
+                  {"backpack_remove", kButtonType, 0.6425f, 0.83f, 0.09f, 0.05f, "", "Remove",
+                   {{"MouseClick", "OnRemoveItem"}}},
+                  {"backpack_use", kButtonType, 0.735f, 0.83f, 0.09f, 0.05f, "", "Use",
+                   {{"MouseClick", "OnUseItem"}}},
+                  {"backpack_present", kButtonType, 0.8275f, 0.83f, 0.09f, 0.05f, "", "Gift",
+                   {{"MouseClick", "OnGiftItem"}}},
+                  {"backpack_Back", kButtonType, 0.85f, 0.9f, 0.12f, 0.05f, "", "Back",
+                   {{"MouseClick", "OnBackButtonMouseUp"}}},
+                  // The message box and the use-on-player dialog.
+                  {box, kPanelType, 0.3f, 0.35f, 0.4f, 0.26f},
+                  {"backpack_message_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f, box},
+                  {"backpack_message_no", kButtonType, 0.05f, 0.68f, 0.28f, 0.22f, box, "No",
+                   {{"MouseClick", "OnMessageNo"}}},
+                  {"backpack_message_ok", kButtonType, 0.36f, 0.68f, 0.28f, 0.22f, box, "OK",
+                   {{"MouseClick", "OnMessageOk"}}},
+                  {"backpack_message_yes", kButtonType, 0.67f, 0.68f, 0.28f, 0.22f, box, "Yes",
+                   {{"MouseClick", "OnMessageYes"}}},
+                  {dialog, kPlainWindowType, 0.3f, 0.3f, 0.4f, 0.32f},
+                  {"gui_backpack_useitem_msg_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, dialog},
+                  {"backpack_message_useitem_text", kMultiLineTextType, 0.05f, 0.05f, 0.9f, 0.3f, dialog},
+                  {"backpack_message_useitem_friendlist", kComboboxType, 0.05f, 0.45f, 0.9f, 0.1f, dialog},
+                  {"backpack_message_useitem_confirm", kButtonType, 0.1f, 0.78f, 0.35f, 0.16f, dialog,
+                   "Confirm", {{"MouseClick", "OnMessageConfirm"}}},
+                  {"backpack_message_useitem_cancel", kButtonType, 0.55f, 0.78f, 0.35f, 0.16f, dialog,
+                   "Cancel", {{"MouseClick", "OnMessageCancel"}}}}),
+        },
+        {},
+        // The box offers no buying or giving here.
+        {"OnMessageBuy", "OnMessageGift"},
+        {"OnItemSelectClick", "OnItemSelectEnter", "OnItemSelectLeave", "OnItemSelectMove",
+         "OnBackButtonMouseUp", "OnTabChanged", "OnMouseDragBigScrollBar", "OnEquipItem", "OnRemoveItem",
+         "OnDelItem", "OnGiftItem", "OnUseItem", "OnMessageYes", "OnMessageOk", "OnMessageNo",
+         "OnMessageBuy", "OnMessageGift", "OnMessageConfirm", "OnMessageCancel"}};
+    return FromTable(table);
 }
 
 ScreenEntry ActionCoach() {
-    Builder b("actioncoach");
-    b.Window("actioncoach_board", kPanelType, Box(0.03f, 0.06f, 0.48f, 0.56f));
-    b.CaptionedButton("actioncoach_tap_button01", Box(0.05f, 0.08f, 0.12f, 0.05f), "Actions", "OnTabChanged");
-    b.CaptionedButton("actioncoach_tap_button02", Box(0.18f, 0.08f, 0.12f, 0.05f), "Ultra", "OnTabChanged");
-    b.Window("actioncoach_label_behind01", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
-    b.Window("actioncoach_label_behind02", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
-    b.Window("actioncoach_say0", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f))
-        .Caption("actioncoach_say0", "Learn an action");
-    b.Window("actioncoach_say1", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f))
-        .Caption("actioncoach_say1", "Learn an ultra");
-    for (int i = 0; i < 12; ++i) {
-        const float x = 0.05f + 0.1f * float(i % 4), y = 0.16f + 0.13f * float(i / 4);
-        const std::string slot = N("actioncoach_select%d", i);
-        b.Window(N("actioncoach_select_label%d", i), kImageType, Box(x, y, 0.09f, 0.12f));
-        b.Window(N("actioncoach_learned_label%d", i), kImageType, Box(x, y, 0.09f, 0.12f));
-        b.Window(N("actioncoach_select_lock%d", i), kImageType, Box(x + 0.06f, y, 0.03f, 0.04f));
-        b.Window(slot, kCellType, Box(x, y, 0.09f, 0.12f));
-        for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnClothIconSlotsButtonDown"},
-                                             {"MouseButtonUp", "OnClothIconSlotsButtonUp"},
-                                             {"MouseEnter", "OnMouseEnterClothIconSlot"},
-                                             {"MouseLeave", "OnMouseLeaveClothIconSlot"},
-                                             {"MouseMove", "OnMouseMoveClothIconSlot"}})
-            b.Bind(slot, event, handler);
-    }
-    b.Window("actioncoach_big_blue_scrollbar", kScrollbarType, Box(0.46f, 0.16f, 0.025f, 0.38f));
-    b.Window("actioncoach_gray_temp", kPanelType, Box(0.05f, 0.56f, 0.4f, 0.04f));
-    // The details of the selected action below the figure: the information panel's two
-    // backgrounds (one per tab), its texts over them, the price and the fury it takes.
-    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.53f, 0.51f, 0.44f, 0.24f));
-    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.53f, 0.51f, 0.44f, 0.24f));
-    b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.54f, 0.515f, 0.42f, 0.05f));
-    b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.54f, 0.515f, 0.42f, 0.05f));
-    b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.54f, 0.565f, 0.42f, 0.12f));
-    b.Window("actioncoach_part", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
-    b.Window("actioncoach_star", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
-    b.Window("actioncoach_coin", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
-    b.Window("actioncoach_star_text", kMultiLineTextType, Box(0.58f, 0.69f, 0.14f, 0.05f));
-    b.Window("actioncoach_fury", kImageType, Box(0.74f, 0.695f, 0.03f, 0.045f));
-    b.Window("actioncoach_fury_text", kMultiLineTextType, Box(0.78f, 0.69f, 0.14f, 0.05f));
-    b.CaptionedButton("actioncoach_learn", Box(0.53f, 0.78f, 0.15f, 0.06f), "Learn", "MBU_Learn");
-    // The move's demonstration, beside the figure (which the scene stands at the top right).
-    b.Window("actioncoach_showarea", kPlainWindowType, Box(0.53f, 0.1f, 0.2f, 0.2f));
-    b.Window("actioncoach_Back", kPlainWindowType, Box(0.7f, 0.9f, 0.12f, 0.05f));
-    b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f), "Done");
-    const std::string box = "gui_actioncoach_msg";
-    b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
-    b.Window("actioncoach_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
-    b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f), "Learn");
-    b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
-    b.s.handlers = {"OnClothIconSlotsButtonDown",
-                    "OnClothIconSlotsButtonUp",
-                    "OnMouseEnterClothIconSlot",
-                    "OnMouseMoveClothIconSlot",
-                    "OnMouseLeaveClothIconSlot",
-                    "MBU_Done",
-                    "MBU_Learn",
-                    "MSG_Learn",
-                    "MSG_No",
-                    "OnTabChanged"};
-    return b.s;
+    const char* const root = "gui_actioncoach";
+    const char* const box = "gui_actioncoach_msg";
+    const ScreenTable table = {
+        "actioncoach",
+        {
+            Once({{"actioncoach_board", kPanelType, 0.03f, 0.06f, 0.48f, 0.56f},
+                  {"actioncoach_tap_button01", kButtonType, 0.05f, 0.08f, 0.12f, 0.05f, "", "Actions",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"actioncoach_tap_button02", kButtonType, 0.18f, 0.08f, 0.12f, 0.05f, "", "Ultra",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"actioncoach_label_behind01", kImageType, 0.05f, 0.135f, 0.25f, 0.005f},
+                  {"actioncoach_label_behind02", kImageType, 0.05f, 0.135f, 0.25f, 0.005f},
+                  {"actioncoach_say0", kPanelType, 0.32f, 0.08f, 0.18f, 0.05f, "", "Learn an action"},
+                  {"actioncoach_say1", kPanelType, 0.32f, 0.08f, 0.18f, 0.05f, "", "Learn an ultra"}}),
+            {12, 0, 4, 0.05f, 0.16f, 0.1f, 0.13f,
+             {{"actioncoach_select_label%d", kImageType, 0.0f, 0.0f, 0.09f, 0.12f},
+              {"actioncoach_learned_label%d", kImageType, 0.0f, 0.0f, 0.09f, 0.12f},
+              {"actioncoach_select_lock%d", kImageType, 0.06f, 0.0f, 0.03f, 0.04f},
+              {"actioncoach_select%d", kCellType, 0.0f, 0.0f, 0.09f, 0.12f, "", "",
+               {{"MouseButtonDown", "OnClothIconSlotsButtonDown"},
+                {"MouseButtonUp", "OnClothIconSlotsButtonUp"},
+                {"MouseEnter", "OnMouseEnterClothIconSlot"},
+                {"MouseLeave", "OnMouseLeaveClothIconSlot"},
+                {"MouseMove", "OnMouseMoveClothIconSlot"}}}}},
+            Once({{"actioncoach_big_blue_scrollbar", kScrollbarType, 0.46f, 0.16f, 0.025f, 0.38f},
+                  {"actioncoach_gray_temp", kPanelType, 0.05f, 0.56f, 0.4f, 0.04f},
+                  // The details of the selected action below the figure: the information panel's
+                  // two backgrounds (one per tab), its texts over them, the price and the fury it
+                  // takes.
+                  {"actioncoach_skill_bg0", kPanelType, 0.53f, 0.51f, 0.44f, 0.24f},
+                  {"actioncoach_skill_bg1", kPanelType, 0.53f, 0.51f, 0.44f, 0.24f},
+                  {"actioncoach_name_text_shadow", kMultiLineTextType, 0.54f, 0.515f, 0.42f, 0.05f},
+                  {"actioncoach_name_text", kMultiLineTextType, 0.54f, 0.515f, 0.42f, 0.05f},
+                  {"actioncoach_info_text", kMultiLineTextType, 0.54f, 0.565f, 0.42f, 0.12f},
+                  {"actioncoach_part", kImageType, 0.54f, 0.695f, 0.03f, 0.045f},
+                  {"actioncoach_star", kImageType, 0.54f, 0.695f, 0.03f, 0.045f},
+                  {"actioncoach_coin", kImageType, 0.54f, 0.695f, 0.03f, 0.045f},
+                  {"actioncoach_star_text", kMultiLineTextType, 0.58f, 0.69f, 0.14f, 0.05f},
+                  {"actioncoach_fury", kImageType, 0.74f, 0.695f, 0.03f, 0.045f},
+                  {"actioncoach_fury_text", kMultiLineTextType, 0.78f, 0.69f, 0.14f, 0.05f},
+                  {"actioncoach_learn", kButtonType, 0.53f, 0.78f, 0.15f, 0.06f, "", "Learn",
+                   {{"MouseClick", "MBU_Learn"}}},
+                  // The move's demonstration, beside the figure (which the scene stands at the top
+                  // right).
+                  {"actioncoach_showarea", kPlainWindowType, 0.53f, 0.1f, 0.2f, 0.2f},
+                  {"actioncoach_Back", kPlainWindowType, 0.7f, 0.9f, 0.12f, 0.05f},
+                  {box, kPanelType, 0.3f, 0.35f, 0.4f, 0.25f},
+                  {"actioncoach_message_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f, box}}),
+        },
+        {{"MBU_Done", root, 0.85f, 0.9f, 0.12f, 0.05f, "Done"},
+         {"MSG_Learn", box, 0.1f, 0.68f, 0.35f, 0.22f, "Learn"},
+         {"MSG_No", box, 0.55f, 0.68f, 0.35f, 0.22f, "No"}},
+        {},
+        {"OnClothIconSlotsButtonDown", "OnClothIconSlotsButtonUp", "OnMouseEnterClothIconSlot",
+         "OnMouseMoveClothIconSlot", "OnMouseLeaveClothIconSlot", "MBU_Done", "MBU_Learn", "MSG_Learn",
+         "MSG_No", "OnTabChanged"}};
+    return FromTable(table);
 }
 
 ScreenEntry ItemStore() {
-    Builder b("itemstore");
-    b.Window("itemstore_board", kPanelType, Box(0.03f, 0.06f, 0.5f, 0.62f));
-    const char* const tabs[3][2] = {
-        {"itemstore_tab_01", "Items"}, {"itemstore_tab_03", "Tickets"}, {"itemstore_tab_02", "Cards"}};
-    for (int t = 0; t < 3; ++t)
-        b.Window(tabs[t][0], kButtonType, Box(0.05f + 0.11f * float(t), 0.08f, 0.1f, 0.05f))
-            .Caption(tabs[t][0], tabs[t][1])
-            .Bind(tabs[t][0], "MouseClick", "OnTabChanged");
-    const char* const fronts[3] = {"itemstore_label_front01", "itemstore_label_front02",
-                                   "itemstore_label_front03"};
-    for (int t = 0; t < 3; ++t)
-        b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
-    b.Window("itemstore_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    b.Window("itemstore_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    const char* const says[3][2] = {{"itemstore_itemsay0", "For matches"},
-                                    {"itemstore_ticketsay0", "For a time"},
-                                    {"itemstore_cardsay0", "For the bag"}};
-    for (const auto& say : says)
-        b.Window(say[0], kPanelType, Box(0.385f, 0.08f, 0.135f, 0.05f)).Caption(say[0], say[1]);
-    for (int n = 0; n < 6; ++n) {
-        // The goods' name across the top of its cell, its icon and price below.
-        const float x = 0.05f + 0.22f * float(n % 2), y = 0.16f + 0.16f * float(n / 2);
-        b.Window(N("itemstore_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.045f, 0.06f, 0.095f));
-        b.Window(N("itemstore_status%d", n), kImageType, Box(x + 0.005f, y + 0.045f, 0.02f, 0.03f));
-        b.Window(N("itemstore_itemname%d", n), kLabelType, Box(x, y, 0.21f, 0.04f));
-        b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.08f, 0.025f, 0.035f));
-        b.Window(N("itemstore_money%d", n), kLabelType, Box(x + 0.105f, y + 0.075f, 0.1f, 0.045f));
-        const std::string cell = N("itemstore_select%d", n);
-        b.Window(cell, kCellType, Box(x, y, 0.21f, 0.15f));
-        for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnItemSelectDown"},
-                                             {"MouseButtonUp", "OnItemSelectUp"},
-                                             {"MouseEnter", "OnItemSelectEnter"},
-                                             {"MouseLeave", "OnItemSelectLeave"},
-                                             {"MouseMove", "OnItemSelectMove"}})
-            b.Bind(cell, event, handler);
-    }
-    b.Window("itemstore_big_blue_scrollbar", kScrollbarType, Box(0.5f, 0.16f, 0.025f, 0.47f));
-    // The detail panel, below the own character, which the scene stands at the top right.
-    b.Window("itemstore_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.52f, 0.35f, 0.05f));
-    b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.52f, 0.35f, 0.05f));
-    b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.58f, 0.35f, 0.14f));
-    b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.74f, 0.17f, 0.05f));
-    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.74f, 0.17f, 0.04f))
-        .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
-    b.Window("itemstore_coin", kImageType, Box(0.79f, 0.74f, 0.03f, 0.05f));
-    b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.74f, 0.12f, 0.05f));
-    b.CaptionedButton("itemstore_buy", Box(0.6f, 0.81f, 0.12f, 0.05f), "Buy", "OnBuyItem");
-    b.CaptionedButton("itemstore_present", Box(0.74f, 0.81f, 0.12f, 0.05f), "Gift", "OnGiftItem");
-    b.CaptionedButton("itemstore_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
-    // The store's message box.
-    const std::string box = "gui_itemstore_msg";
-    b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
-    b.Window("itemstore_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
-    // An answer shows alone in the middle (OK), or the question's two as the shop has them: Buy
-    // at the left, No at the right.
-    const struct {
-        const char *name, *caption, *handler;
-        float x;
-    } answers[] = {{"itemstore_message_ok", "OK", "OnMessageOk", 0.325f},
-                   {"itemstore_message_no", "No", "OnMessageNo", 0.55f},
-                   {"itemstore_message_buy", "Buy", "OnMessageBuy", 0.1f}};
-    for (const auto& answer : answers)
-        b.Window(answer.name, kButtonType, Box(answer.x, 0.68f, 0.35f, 0.22f), box)
-            .Caption(answer.name, answer.caption)
-            .Bind(answer.name, "MouseClick", answer.handler);
-    // The box offers no giving here.
-    b.NoButton({"OnMessageGift"});
-    b.s.handlers = {
-        "OnItemSelectUp",          "OnItemSelectDown",    "OnItemSelectLeave", "OnItemSelectEnter",
-        "OnItemSelectMove",        "OnBackButtonMouseUp", "OnMessageBuy",      "OnMessageNo",
-        "OnMessageGift",           "OnMessageOk",         "OnBuyItem",         "OnTabChanged",
-        "OnComboSelectionChanged", "OnGiftItem"};
-    return b.s;
+    const char* const box = "gui_itemstore_msg";
+    const ScreenTable table = {
+        "itemstore",
+        {
+            Once({{"itemstore_board", kPanelType, 0.03f, 0.06f, 0.5f, 0.62f},
+                  {"itemstore_tab_01", kButtonType, 0.05f, 0.08f, 0.1f, 0.05f, "", "Items",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"itemstore_tab_03", kButtonType, 0.16f, 0.08f, 0.1f, 0.05f, "", "Tickets",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"itemstore_tab_02", kButtonType, 0.27f, 0.08f, 0.1f, 0.05f, "", "Cards",
+                   {{"MouseClick", "OnTabChanged"}}},
+                  {"itemstore_label_front01", kImageType, 0.05f, 0.13f, 0.1f, 0.008f},
+                  {"itemstore_label_front02", kImageType, 0.16f, 0.13f, 0.1f, 0.008f},
+                  {"itemstore_label_front03", kImageType, 0.27f, 0.13f, 0.1f, 0.008f},
+                  {"itemstore_label_behind01", kImageType, 0.05f, 0.138f, 0.32f, 0.004f},
+                  {"itemstore_label_behind02", kImageType, 0.05f, 0.138f, 0.32f, 0.004f},
+                  {"itemstore_itemsay0", kPanelType, 0.385f, 0.08f, 0.135f, 0.05f, "", "For matches"},
+                  {"itemstore_ticketsay0", kPanelType, 0.385f, 0.08f, 0.135f, 0.05f, "", "For a time"},
+                  {"itemstore_cardsay0", kPanelType, 0.385f, 0.08f, 0.135f, 0.05f, "", "For the bag"}}),
+            // The goods' name across the top of its cell, its icon and price below.
+            {6, 0, 2, 0.05f, 0.16f, 0.22f, 0.16f,
+             {{"itemstore_select_label%d", kImageType, 0.005f, 0.045f, 0.06f, 0.095f},
+              {"itemstore_status%d", kImageType, 0.005f, 0.045f, 0.02f, 0.03f},
+              {"itemstore_itemname%d", kLabelType, 0.0f, 0.0f, 0.21f, 0.04f},
+              {"itemstore_coin%d", kImageType, 0.075f, 0.08f, 0.025f, 0.035f},
+              {"itemstore_money%d", kLabelType, 0.105f, 0.075f, 0.1f, 0.045f},
+              {"itemstore_select%d", kCellType, 0.0f, 0.0f, 0.21f, 0.15f, "", "",
+               {{"MouseButtonDown", "OnItemSelectDown"},
+                {"MouseButtonUp", "OnItemSelectUp"},
+                {"MouseEnter", "OnItemSelectEnter"},
+                {"MouseLeave", "OnItemSelectLeave"},
+                {"MouseMove", "OnItemSelectMove"}}}}},
+            Once({{"itemstore_big_blue_scrollbar", kScrollbarType, 0.5f, 0.16f, 0.025f, 0.47f},
+                  // The detail panel, below the own character, which the scene stands at the top
+                  // right.
+                  {"itemstore_itemname_left_text_shadow", kMultiLineTextType, 0.6f, 0.52f, 0.35f, 0.05f},
+                  {"itemstore_itemname_left_text", kMultiLineTextType, 0.6f, 0.52f, 0.35f, 0.05f},
+                  {"itemstore_itemdown_left_text0", kMultiLineTextType, 0.6f, 0.58f, 0.35f, 0.14f},
+                  {"itemstore_day_BG_text", kPanelType, 0.6f, 0.74f, 0.17f, 0.05f},
+                  {"itemstore_day_combox", kComboboxType, 0.6f, 0.74f, 0.17f, 0.04f, "", "",
+                   {{"ListSelectionAccepted", "OnComboSelectionChanged"}}},
+                  {"itemstore_coin", kImageType, 0.79f, 0.74f, 0.03f, 0.05f},
+                  {"itemstore_coin_money_text", kMultiLineTextType, 0.83f, 0.74f, 0.12f, 0.05f},
+                  {"itemstore_buy", kButtonType, 0.6f, 0.81f, 0.12f, 0.05f, "", "Buy",
+                   {{"MouseClick", "OnBuyItem"}}},
+                  {"itemstore_present", kButtonType, 0.74f, 0.81f, 0.12f, 0.05f, "", "Gift",
+                   {{"MouseClick", "OnGiftItem"}}},
+                  {"itemstore_Back", kButtonType, 0.85f, 0.9f, 0.12f, 0.05f, "", "Back",
+                   {{"MouseClick", "OnBackButtonMouseUp"}}},
+                  // The store's message box. An answer shows alone in the middle (OK), or the
+                  // question's two as the shop has them: Buy at the left, No at the right.
+                  {box, kPanelType, 0.3f, 0.35f, 0.4f, 0.25f},
+                  {"itemstore_message_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f, box},
+                  {"itemstore_message_ok", kButtonType, 0.325f, 0.68f, 0.35f, 0.22f, box, "OK",
+                   {{"MouseClick", "OnMessageOk"}}},
+                  {"itemstore_message_no", kButtonType, 0.55f, 0.68f, 0.35f, 0.22f, box, "No",
+                   {{"MouseClick", "OnMessageNo"}}},
+                  {"itemstore_message_buy", kButtonType, 0.1f, 0.68f, 0.35f, 0.22f, box, "Buy",
+                   {{"MouseClick", "OnMessageBuy"}}}}),
+        },
+        {},
+        // The box offers no giving here.
+        {"OnMessageGift"},
+        {"OnItemSelectUp", "OnItemSelectDown", "OnItemSelectLeave", "OnItemSelectEnter", "OnItemSelectMove",
+         "OnBackButtonMouseUp", "OnMessageBuy", "OnMessageNo", "OnMessageGift", "OnMessageOk", "OnBuyItem",
+         "OnTabChanged", "OnComboSelectionChanged", "OnGiftItem"}};
+    return FromTable(table);
 }
 
 ScreenEntry Lottery() {
-    Builder b("lottery");
-    b.Window("lottery_kuang_lottery_temp", kImageType, Box(0.03f, 0.06f, 0.5f, 0.62f));
-    // The two pages' buttons, the shown page's label under its button.
-    b.CaptionedButton("lottery_label_empty", Box(0.05f, 0.08f, 0.12f, 0.05f), "Prize draw", "OnPageChange");
-    b.CaptionedButton("exchange_label_empty", Box(0.18f, 0.08f, 0.12f, 0.05f), "Exchange", "OnPageChange");
-    b.Window("lottery_label_01", kImageType, Box(0.05f, 0.132f, 0.12f, 0.022f));
-    b.Window("lottery_label_02", kImageType, Box(0.18f, 0.132f, 0.12f, 0.022f));
-    b.Window("lottery_say0_0", kImageType, Box(0.32f, 0.08f, 0.19f, 0.05f));
-    b.Window("lottery_label_03", kImageType, Box(0.34f, 0.09f, 0.15f, 0.03f));
-    b.Window("lottery_ball_bg", kPanelType, Box(0.08f, 0.16f, 0.4f, 0.3f));
-    b.Window("lottery_emblem", kImageType, Box(0.2f, 0.2f, 0.12f, 0.16f));
-    for (int i = 0; i < 3; ++i)
-        b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType,
-                 Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
-    b.Window("lottery_coin", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
-    b.Window("lottery_star", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
-    b.s.images["lottery_coin"] = "set:shop_07 image:icon_coin";
-    b.s.images["lottery_star"] = "set:shop_07 image:icon_star";
-    b.Window("lottery_left_text_01", kMultiLineTextType, Box(0.12f, 0.5f, 0.12f, 0.05f));
-    b.CaptionedButton("lottery_rotate", Box(0.3f, 0.5f, 0.15f, 0.06f), "Draw", "OnRotatePR");
     // The prize panel, below the figure. The screen puts the first bonus line at the panel's
     // top; the prize's name and rarity stand below the bonus lines.
-    const std::string prize = "gui_rotate_msg_01";
-    b.Window(prize, kPanelType, Box(0.55f, 0.52f, 0.42f, 0.36f));
-    for (int i = 1; i <= 2; ++i) {
-        const std::string panel = N("gui_message_lottery%d", i);
-        b.Window(panel, kPanelType, Box(0.05f, 0.02f + 0.16f * float(i - 1), 0.9f, 0.15f), prize);
-        b.Window(N("gui_message_lottery_sx_%02d", i), kImageType, Box(0.05f, 0.1f, 0.2f, 0.8f), panel);
-        b.Window(N("gui_message_lottery_lv_%02d", i), kMultiLineTextType, Box(0.3f, 0.1f, 0.6f, 0.8f), panel);
-    }
-    b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
-    b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
-    const char* const rarities[4][2] = {{"lottery_words_normal", "set:demo_lottery image:normal"},
-                                        {"lottery_words_rare", "set:demo_lottery image:rare"},
-                                        {"lottery_words_v_rare", "set:demo_lottery image:very_rare"},
-                                        {"lottery_words_e_rare", "set:demo_lottery image:extra_rare"}};
-    for (const auto& [word, image] : rarities) {
-        b.Window(word, kImageType, Box(0.66f, 0.39f, 0.3f, 0.08f), prize);
-        b.s.images[word] = image;
-    }
-    b.CaptionedButton("lottery_take", Box(0.3f, 0.72f, 0.4f, 0.2f), "Take it", "OnTakePR", prize);
-    b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.52f, 0.42f, 0.1f))
-        .Caption("gui_rotate_msg_02", "Draw a prize!");
-    // Over the figure, which the scene stands at the screen's top right.
-    b.Window("lottery_character", kPlainWindowType, Box(0.72f, 0.12f, 0.2f, 0.38f))
-        .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
-        .Bind("lottery_character", "MouseLeave", "OnMouseLeaveCharacter");
-    b.CaptionedButton("lottery_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
-    b.s.handlers = {"OnTakePR",
-                    "OnRotatePR",
-                    "OnPageChange",
-                    "OnBackButtonMouseUp",
-                    "OnMouseOverCharacter",
-                    "OnMouseLeaveCharacter"};
-    return b.s;
+    const char* const prize = "gui_rotate_msg_01";
+    const char* const line = "gui_message_lottery%d";
+    const ScreenTable table = {
+        "lottery",
+        {
+            Once({{"lottery_kuang_lottery_temp", kImageType, 0.03f, 0.06f, 0.5f, 0.62f},
+                  // The two pages' buttons, the shown page's label under its button.
+                  {"lottery_label_empty", kButtonType, 0.05f, 0.08f, 0.12f, 0.05f, "", "Prize draw",
+                   {{"MouseClick", "OnPageChange"}}},
+                  {"exchange_label_empty", kButtonType, 0.18f, 0.08f, 0.12f, 0.05f, "", "Exchange",
+                   {{"MouseClick", "OnPageChange"}}},
+                  {"lottery_label_01", kImageType, 0.05f, 0.132f, 0.12f, 0.022f},
+                  {"lottery_label_02", kImageType, 0.18f, 0.132f, 0.12f, 0.022f},
+                  {"lottery_say0_0", kImageType, 0.32f, 0.08f, 0.19f, 0.05f},
+                  {"lottery_label_03", kImageType, 0.34f, 0.09f, 0.15f, 0.03f},
+                  {"lottery_ball_bg", kPanelType, 0.08f, 0.16f, 0.4f, 0.3f},
+                  {"lottery_emblem", kImageType, 0.2f, 0.2f, 0.12f, 0.16f}}),
+            {3, 1, 3, 0.12f, 0.4f, 0.1f, 0.0f,
+             {{"lottery_arrow_yellow_0%d", kImageType, 0.0f, 0.0f, 0.05f, 0.05f}}},
+            Once({{"lottery_coin", kImageType, 0.08f, 0.5f, 0.03f, 0.05f, "", "", {},
+                   "set:shop_07 image:icon_coin"},
+                  {"lottery_star", kImageType, 0.08f, 0.5f, 0.03f, 0.05f, "", "", {},
+                   "set:shop_07 image:icon_star"},
+                  {"lottery_left_text_01", kMultiLineTextType, 0.12f, 0.5f, 0.12f, 0.05f},
+                  {"lottery_rotate", kButtonType, 0.3f, 0.5f, 0.15f, 0.06f, "", "Draw",
+                   {{"MouseClick", "OnRotatePR"}}},
+                  {prize, kPanelType, 0.55f, 0.52f, 0.42f, 0.36f}}),
+            {2, 1, 1, 0.0f, 0.0f, 0.0f, 0.16f,
+             {{"gui_message_lottery%d", kPanelType, 0.05f, 0.02f, 0.9f, 0.15f, prize},
+              {"gui_message_lottery_sx_%02d", kImageType, 0.05f, 0.1f, 0.2f, 0.8f, line, "", {}, "", true},
+              {"gui_message_lottery_lv_%02d", kMultiLineTextType, 0.3f, 0.1f, 0.6f, 0.8f, line, "", {}, "",
+               true}}},
+            Once({{"lottery_right_text_01_shadow", kMultiLineTextType, 0.05f, 0.36f, 0.6f, 0.14f, prize},
+                  {"lottery_right_text_01", kMultiLineTextType, 0.05f, 0.36f, 0.6f, 0.14f, prize},
+                  {"lottery_words_normal", kImageType, 0.66f, 0.39f, 0.3f, 0.08f, prize, "", {},
+                   "set:demo_lottery image:normal"},
+                  {"lottery_words_rare", kImageType, 0.66f, 0.39f, 0.3f, 0.08f, prize, "", {},
+                   "set:demo_lottery image:rare"},
+                  {"lottery_words_v_rare", kImageType, 0.66f, 0.39f, 0.3f, 0.08f, prize, "", {},
+                   "set:demo_lottery image:very_rare"},
+                  {"lottery_words_e_rare", kImageType, 0.66f, 0.39f, 0.3f, 0.08f, prize, "", {},
+                   "set:demo_lottery image:extra_rare"},
+                  {"lottery_take", kButtonType, 0.3f, 0.72f, 0.4f, 0.2f, prize, "Take it",
+                   {{"MouseClick", "OnTakePR"}}},
+                  {"gui_rotate_msg_02", kPanelType, 0.55f, 0.52f, 0.42f, 0.1f, "", "Draw a prize!"},
+                  // Over the figure, which the scene stands at the screen's top right.
+                  {"lottery_character", kPlainWindowType, 0.72f, 0.12f, 0.2f, 0.38f, "", "",
+                   {{"MouseEnter", "OnMouseOverCharacter"}, {"MouseLeave", "OnMouseLeaveCharacter"}}},
+                  {"lottery_Back", kButtonType, 0.85f, 0.9f, 0.12f, 0.05f, "", "Back",
+                   {{"MouseClick", "OnBackButtonMouseUp"}}}}),
+        },
+        {},
+        {},
+        {"OnTakePR", "OnRotatePR", "OnPageChange", "OnBackButtonMouseUp", "OnMouseOverCharacter",
+         "OnMouseLeaveCharacter"}};
+    return FromTable(table);
 }
 
 ScreenEntry Emblem() {
-    Builder b("emblem");
-    b.Window("emblem_board", kPanelType, Box(0.03f, 0.06f, 0.54f, 0.62f));
-    b.CaptionedButton("emblem_butten_01", Box(0.05f, 0.08f, 0.12f, 0.05f), "Mine", "OnLabChange");
-    b.CaptionedButton("emblem_butten_02", Box(0.18f, 0.08f, 0.12f, 0.05f), "All", "OnLabChange");
-    b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f))
-        .Caption("gui_emblem_myemblem", "My emblems");
-    b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f))
-        .Caption("gui_emblem_allemblem", "All emblems");
-    for (int n = 0; n < 19; ++n) {
-        const float x = n == 0 ? 0.05f : 0.05f + 0.075f * float((n - 1) % 6),
-                    y = n == 0 ? 0.15f : 0.25f + 0.11f * float((n - 1) / 6);
-        b.Window(N("emblem_select%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
-        b.Window(N("emblem_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.005f, 0.06f, 0.09f));
-        b.Window(N("emblem_select_lock%d", n), kImageType, Box(x + 0.045f, y, 0.025f, 0.035f));
-        const std::string check = N("emblem_select_check%d", n);
-        b.Window(check, kCellType, Box(x, y, 0.07f, 0.1f));
-        for (const auto& [event, handler] : {std::pair{"MouseClick", "OnEmblemSelect"},
-                                             {"MouseEnter", "OnEmblemEnter"},
-                                             {"MouseLeave", "OnEmblemLeave"},
-                                             {"MouseMove", "OnEmblemMove"}})
-            b.Bind(check, event, handler);
-    }
-    b.Window("emblem_big_blue_scrollbar", kScrollbarType, Box(0.52f, 0.25f, 0.025f, 0.33f))
-        .Bind("emblem_big_blue_scrollbar", "ScrollPosChanged", "OnScroll");
-    const std::string group = "gui_emblem_myemblem_atrribute";
-    b.Window(group, kPlainWindowType, Box(0.14f, 0.15f, 0.3f, 0.09f));
-    for (int k = 1; k <= 3; ++k) {
-        const std::string line = N("gui_emblem_myemblem_atrribute%d", k);
-        b.Window(line, kPlainWindowType, Box(0.0f, 0.33f * float(k - 1), 1.0f, 0.33f), group);
-        b.Window(N("gui_emblem_myemblem_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f),
-                 line);
-        b.Window(N("gui_emblem_myemblem_atrribute_lv_%02d", k), kMultiLineTextType,
-                 Box(0.25f, 0.0f, 0.7f, 1.0f), line);
-    }
-    b.Window("gui_emblem_myemblem_nomagic", kPanelType, Box(0.14f, 0.15f, 0.3f, 0.05f))
-        .Caption("gui_emblem_myemblem_nomagic", "No bonus");
-    // The info panel.
-    b.Window("emblem_emblem", kImageType, Box(0.62f, 0.1f, 0.1f, 0.13f));
-    b.Window("emblem_big_lock", kImageType, Box(0.73f, 0.1f, 0.05f, 0.06f));
-    b.Window("emblem_name_text_shadow", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
-    b.Window("emblem_name_text", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
-    b.Window("emblem_info_text", kMultiLineTextType, Box(0.62f, 0.31f, 0.33f, 0.15f));
-    b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f))
-        .Caption("emblem_Use", "Wear")
-        .Bind("emblem_Use", "MouseClick", "OnUse");
-    b.CaptionedButton("emblem_Remove", Box(0.76f, 0.5f, 0.12f, 0.05f), "Take off", "OnRemove");
-    b.CaptionedButton("emblem_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBack");
-    // The level display and the tip box.
-    b.Window("emblem_now", kImageType, Box(0.62f, 0.6f, 0.06f, 0.08f));
-    b.Window("emblem_next", kImageType, Box(0.89f, 0.6f, 0.06f, 0.08f));
-    b.Window("emblem_exp_name0", kMultiLineTextType, Box(0.62f, 0.69f, 0.15f, 0.04f));
-    b.Window("emblem_exp_name1", kMultiLineTextType, Box(0.8f, 0.69f, 0.15f, 0.04f));
-    b.Window("emblem_general_name", kMultiLineTextType, Box(0.7f, 0.6f, 0.18f, 0.04f));
-    for (int i = 0; i < 3; ++i)
-        b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
-    // The extra emblems' note, three lines of it, above the way back.
-    b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.74f, 0.33f, 0.04f));
-    b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.78f, 0.35f, 0.115f));
-    const std::string tip = "gui_emblem_tips";
-    b.Window(tip, kPanelType, Box(0.0f, 0.0f, 0.255f, 0.3f));
-    b.Window("emblem_tips_name", kMultiLineTextType, Box(0.05f, 0.0f, 0.9f, 0.05f), tip);
-    b.Window("emblem_tips_lockorunlock", kMultiLineTextType, Box(0.05f, 0.0567f, 0.9f, 0.033f), tip);
-    b.Window("emblem_tips_info", kMultiLineTextType, Box(0.05f, 0.09f, 0.9f, 0.1f), tip);
-    for (int k = 1; k <= 3; ++k) {
-        const std::string line = N("gui_emblem_tips_atrribute%d", k);
-        b.Window(line, kPlainWindowType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
-        b.Window(N("gui_emblem_tips_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
-        b.Window(N("gui_emblem_tips_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f),
-                 line);
-    }
-    b.Window("gui_emblem_tips_nomagic", kPanelType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
-    for (int n = 3; n <= 8; ++n)
-        b.Window(N("emblem_tips_%d", n), kImageType, Box(0.0f, 0.0f, 0.02f, 0.02f), tip);
-    b.s.handlers = {"OnBack",        "OnUse",        "OnRemove", "OnEmblemSelect", "OnEmblemEnter",
-                    "OnEmblemLeave", "OnEmblemMove", "OnScroll", "OnLabChange"};
-    return b.s;
+    const char* const group = "gui_emblem_myemblem_atrribute";
+    const char* const tip = "gui_emblem_tips";
+    // The first emblem stands alone above the others.
+    const std::vector<TableWindow> emblem = {
+        {"emblem_select%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f},
+        {"emblem_select_label%d", kImageType, 0.005f, 0.005f, 0.06f, 0.09f},
+        {"emblem_select_lock%d", kImageType, 0.045f, 0.0f, 0.025f, 0.035f},
+        {"emblem_select_check%d", kCellType, 0.0f, 0.0f, 0.07f, 0.1f, "", "",
+         {{"MouseClick", "OnEmblemSelect"},
+          {"MouseEnter", "OnEmblemEnter"},
+          {"MouseLeave", "OnEmblemLeave"},
+          {"MouseMove", "OnEmblemMove"}}}};
+    const ScreenTable table = {
+        "emblem",
+        {
+            Once({{"emblem_board", kPanelType, 0.03f, 0.06f, 0.54f, 0.62f},
+                  {"emblem_butten_01", kButtonType, 0.05f, 0.08f, 0.12f, 0.05f, "", "Mine",
+                   {{"MouseClick", "OnLabChange"}}},
+                  {"emblem_butten_02", kButtonType, 0.18f, 0.08f, 0.12f, 0.05f, "", "All",
+                   {{"MouseClick", "OnLabChange"}}},
+                  {"gui_emblem_myemblem", kPanelType, 0.32f, 0.08f, 0.2f, 0.05f, "", "My emblems"},
+                  {"gui_emblem_allemblem", kPanelType, 0.32f, 0.08f, 0.2f, 0.05f, "", "All emblems"}}),
+            {1, 0, 1, 0.05f, 0.15f, 0.0f, 0.0f, emblem},
+            {18, 1, 6, 0.05f, 0.25f, 0.075f, 0.11f, emblem},
+            Once({{"emblem_big_blue_scrollbar", kScrollbarType, 0.52f, 0.25f, 0.025f, 0.33f, "", "",
+                   {{"ScrollPosChanged", "OnScroll"}}},
+                  {group, kPlainWindowType, 0.14f, 0.15f, 0.3f, 0.09f}}),
+            {3, 1, 1, 0.0f, 0.0f, 0.0f, 0.33f,
+             {{"gui_emblem_myemblem_atrribute%d", kPlainWindowType, 0.0f, 0.0f, 1.0f, 0.33f, group},
+              {"gui_emblem_myemblem_atrribute_sx_%02d", kImageType, 0.0f, 0.0f, 0.2f, 1.0f,
+               "gui_emblem_myemblem_atrribute%d", "", {}, "", true},
+              {"gui_emblem_myemblem_atrribute_lv_%02d", kMultiLineTextType, 0.25f, 0.0f, 0.7f, 1.0f,
+               "gui_emblem_myemblem_atrribute%d", "", {}, "", true}}},
+            Once({{"gui_emblem_myemblem_nomagic", kPanelType, 0.14f, 0.15f, 0.3f, 0.05f, "", "No bonus"},
+                  // The info panel.
+                  {"emblem_emblem", kImageType, 0.62f, 0.1f, 0.1f, 0.13f},
+                  {"emblem_big_lock", kImageType, 0.73f, 0.1f, 0.05f, 0.06f},
+                  {"emblem_name_text_shadow", kMultiLineTextType, 0.62f, 0.25f, 0.33f, 0.05f},
+                  {"emblem_name_text", kMultiLineTextType, 0.62f, 0.25f, 0.33f, 0.05f},
+                  {"emblem_info_text", kMultiLineTextType, 0.62f, 0.31f, 0.33f, 0.15f},
+                  {"emblem_Use", kButtonType, 0.62f, 0.5f, 0.12f, 0.05f, "", "Wear",
+                   {{"MouseClick", "OnUse"}}},
+                  {"emblem_Remove", kButtonType, 0.76f, 0.5f, 0.12f, 0.05f, "", "Take off",
+                   {{"MouseClick", "OnRemove"}}},
+                  {"emblem_Back", kButtonType, 0.85f, 0.9f, 0.12f, 0.05f, "", "Back",
+                   {{"MouseClick", "OnBack"}}},
+                  // The level display and the tip box.
+                  {"emblem_now", kImageType, 0.62f, 0.6f, 0.06f, 0.08f},
+                  {"emblem_next", kImageType, 0.89f, 0.6f, 0.06f, 0.08f},
+                  {"emblem_exp_name0", kMultiLineTextType, 0.62f, 0.69f, 0.15f, 0.04f},
+                  {"emblem_exp_name1", kMultiLineTextType, 0.8f, 0.69f, 0.15f, 0.04f},
+                  {"emblem_general_name", kMultiLineTextType, 0.7f, 0.6f, 0.18f, 0.04f}}),
+            {3, 0, 1, 0.0f, 0.0f, 0.0f, 0.0f,
+             {{"emblem_exp_on_%d", kImageType, 0.49f, 0.13f, 0.19f, 0.031666666f}}},
+            Once({// The extra emblems' note, three lines of it, above the way back.
+                  {"emblem_extra_em", kMultiLineTextType, 0.62f, 0.74f, 0.33f, 0.04f},
+                  {"emblem_extra_master", kMultiLineTextType, 0.62f, 0.78f, 0.35f, 0.115f},
+                  {tip, kPanelType, 0.0f, 0.0f, 0.255f, 0.3f},
+                  {"emblem_tips_name", kMultiLineTextType, 0.05f, 0.0f, 0.9f, 0.05f, tip},
+                  {"emblem_tips_lockorunlock", kMultiLineTextType, 0.05f, 0.0567f, 0.9f, 0.033f, tip},
+                  {"emblem_tips_info", kMultiLineTextType, 0.05f, 0.09f, 0.9f, 0.1f, tip}}),
+            {3, 1, 1, 0.0f, 0.0f, 0.0f, 0.0f,
+             {{"gui_emblem_tips_atrribute%d", kPlainWindowType, 0.05f, 0.2f, 0.9f, 0.033f, tip},
+              {"gui_emblem_tips_atrribute_sx_%02d", kImageType, 0.0f, 0.0f, 0.2f, 1.0f,
+               "gui_emblem_tips_atrribute%d", "", {}, "", true},
+              {"gui_emblem_tips_atrribute_lv_%02d", kMultiLineTextType, 0.25f, 0.0f, 0.7f, 1.0f,
+               "gui_emblem_tips_atrribute%d", "", {}, "", true}}},
+            Once({{"gui_emblem_tips_nomagic", kPanelType, 0.05f, 0.2f, 0.9f, 0.033f, tip}}),
+            {6, 3, 1, 0.0f, 0.0f, 0.0f, 0.0f,
+             {{"emblem_tips_%d", kImageType, 0.0f, 0.0f, 0.02f, 0.02f, tip}}},
+        },
+        {},
+        {},
+        {"OnBack", "OnUse", "OnRemove", "OnEmblemSelect", "OnEmblemEnter", "OnEmblemLeave", "OnEmblemMove",
+         "OnScroll", "OnLabChange"}};
+    return FromTable(table);
 }
-
-// ---- Layouts written as tables ----
-
-// An event of a window and the handler it raises.
-struct TableEvent {
-    const char* event;
-    const char* handler;
-};
-
-// A window of a layout table: its name and parent (formats of the step's number; "" the root),
-// type, place from its step's origin (from its parent's corner when `own`), caption, picture
-// and events.
-struct TableWindow {
-    const char* name;
-    const char* type;
-    float x, y, w, h;
-    const char* parent = "";
-    const char* caption = "";
-    std::vector<TableEvent> events = {};
-    const char* image = "";
-    bool own = false;
-};
-
-// Windows made `count` times: step k, numbered first + k, has its origin at
-// (x0 + dx * (k % columns), y0 + dy * (k / columns)).
-struct TableGroup {
-    int count, first, columns;
-    float x0, y0, dx, dy;
-    std::vector<TableWindow> windows;
-};
-
-// Windows made once, each at its own place.
-TableGroup Once(std::vector<TableWindow> windows) {
-    return {1, 0, 1, 0.0f, 0.0f, 0.0f, 0.0f, std::move(windows)};
-}
-
-// A handler's own button: the handler, the window it lies in, its place and caption.
-struct TableHandlerButton {
-    const char* handler;
-    const char* parent;
-    float x, y, w, h;
-    const char* caption;
-};
-
-struct ScreenTable {
-    const char* layout;
-    std::vector<TableGroup> groups;
-    std::vector<TableHandlerButton> handlerButtons;
-    // Handlers the layout offers no window for.
-    std::vector<const char*> noButtons;
-    std::vector<std::string> handlers;
-};
-
-// The screen's entry from its table: the windows group by group, step by step, in the order
-// the table gives them.
-ScreenEntry FromTable(const ScreenTable& table) {
-    Builder b(table.layout);
-    for (const TableGroup& group : table.groups)
-        for (int k = 0; k < group.count; ++k) {
-            const float x = group.x0 + group.dx * float(k % group.columns);
-            const float y = group.y0 + group.dy * float(k / group.columns);
-            for (const TableWindow& window : group.windows) {
-                const std::string name = N(window.name, group.first + k);
-                b.Window(name, window.type,
-                         window.own ? Box(window.x, window.y, window.w, window.h)
-                                    : Box(x + window.x, y + window.y, window.w, window.h),
-                         N(window.parent, group.first + k));
-                if (*window.caption != '\0') b.Caption(name, window.caption);
-                if (*window.image != '\0') b.s.images[name] = window.image;
-                for (const TableEvent& event : window.events) b.Bind(name, event.event, event.handler);
-            }
-        }
-    for (const TableHandlerButton& button : table.handlerButtons)
-        b.HandlerButton(button.handler, button.parent, Box(button.x, button.y, button.w, button.h),
-                        button.caption);
-    b.s.unbound.insert(table.noButtons.begin(), table.noButtons.end());
-    b.s.handlers = table.handlers;
-    return b.s;
-}
+// clang-format on
 
 constexpr char kRaisedTab[] = "set:demo_items image:tab_raised";
 
