@@ -55,6 +55,19 @@ public:
     }
     void Image(const std::string& name, const std::string& parent = "") { Add(name, kPanelType, parent); }
     void Caption(const std::string& name, const std::string& caption) { s.captions[name] = caption; }
+    // An image window that shows a picture of its own until the screen sets another.
+    void Picture(const std::string& name, const std::string& parent, const std::string& place,
+                 const std::string& image) {
+        Add(name, kImageWindowType, parent, place);
+        s.images[name] = image;
+    }
+    // A placed button with its caption that raises the handler when clicked.
+    void CaptionedButton(const std::string& name, const std::string& parent, const std::string& place,
+                         const std::string& caption, const char* handler) {
+        Add(name, kButtonType, parent, place);
+        Caption(name, caption);
+        Bind(name, "MouseClick", handler);
+    }
     void Button(const std::string& name, const std::string& parent = "", const char* handler = nullptr) {
         Add(name, kButtonType, parent);
         if (handler != nullptr) Bind(name, "MouseClick", handler);
@@ -130,9 +143,17 @@ struct TableEvent {
     const char* handler;
 };
 
+// What a table window's place is measured from.
+enum TablePlace {
+    kFromStep,    // the step's origin, in the parent's units
+    kFromParent,  // the parent's corner, whatever the step
+    kUnderMenu,   // pixels of the whole 800 x 600 screen from the step's origin, fitted below the
+                  // main menu's band
+    kInGrid,      // none of its own: the layout's grid places it (Layout::Finish)
+};
+
 // A window of a layout table: its name and parent (formats of the step's number; "" the root),
-// type, place from its step's origin (from its parent's corner when `own`), caption, picture
-// and events.
+// type, place, caption, picture and events.
 struct TableWindow {
     const char* name;
     const char* type;
@@ -141,7 +162,7 @@ struct TableWindow {
     const char* caption = "";
     std::vector<TableEvent> events = {};
     const char* image = "";
-    bool own = false;
+    TablePlace from = kFromStep;
 };
 
 // Windows made `count` times: step k, numbered first + k, has its origin at
@@ -175,6 +196,20 @@ struct ScreenTable {
     std::vector<std::string> handlers;
 };
 
+inline std::string TablePlaceText(const TableWindow& window, float x, float y) {
+    switch (window.from) {
+        case kFromStep:
+            return Box(x + window.x, y + window.y, window.w, window.h);
+        case kFromParent:
+            return Box(window.x, window.y, window.w, window.h);
+        case kUnderMenu:
+            return UnderMenu(x + window.x, y + window.y, window.w, window.h);
+        case kInGrid:
+            break;
+    }
+    return "";
+}
+
 // The table's windows, group by group, step by step, in the order the table gives them.
 inline void AddTable(Layout& l, const std::vector<TableGroup>& groups) {
     for (const TableGroup& group : groups)
@@ -183,9 +218,7 @@ inline void AddTable(Layout& l, const std::vector<TableGroup>& groups) {
             const float y = group.y0 + group.dy * float(k / group.columns);
             for (const TableWindow& window : group.windows) {
                 const std::string name = N(window.name, group.first + k);
-                l.Add(name, window.type, N(window.parent, group.first + k),
-                      window.own ? Box(window.x, window.y, window.w, window.h)
-                                 : Box(x + window.x, y + window.y, window.w, window.h));
+                l.Add(name, window.type, N(window.parent, group.first + k), TablePlaceText(window, x, y));
                 if (*window.caption != '\0') l.Caption(name, window.caption);
                 if (*window.image != '\0') l.s.images[name] = window.image;
                 for (const TableEvent& event : window.events) l.Bind(name, event.event, event.handler);
