@@ -141,25 +141,39 @@ void PlayerCard(Layout& l, const std::string& card, bool relation) {
 
 ScreenEntry FriendList() {
     Layout l("friendlist");
-    const std::string list = "gui_friendlist_list_bg";
-    l.Add(list, kPanelType, "", Box(0.05f, 0.12f, 0.5f, 0.7f));
-    l.Add("gui_friendlist_block_bg", kPanelType, "", Box(0.05f, 0.12f, 0.5f, 0.7f));
-    // The tabs' marks under the friend and block tabs.
-    l.Add("gui_friendlist_label_all1", kImageWindowType, "", Box(0.05f, 0.085f, 0.2f, 0.01f));
-    l.Add("gui_friendlist_label_all2", kImageWindowType, "", Box(0.27f, 0.085f, 0.2f, 0.01f));
+    // clang-format off
+    AddTable(l, {Once({{"gui_friendlist_list_bg", kPanelType, 0.05f, 0.12f, 0.5f, 0.7f},
+                       {"gui_friendlist_block_bg", kPanelType, 0.05f, 0.12f, 0.5f, 0.7f},
+                       // The tabs' marks under the friend and block tabs.
+                       {"gui_friendlist_label_all1", kImageWindowType, 0.05f, 0.085f, 0.2f, 0.01f},
+                       {"gui_friendlist_label_all2", kImageWindowType, 0.27f, 0.085f, 0.2f, 0.01f}})});
+    // clang-format on
     for (int n = 0; n < 8; ++n) {
         const std::string item = N("gui_friendlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.06f, 0.13f + 0.085f * float(n), 0.48f, 0.08f));
         RowPieces(l, item, n, "friendlist", false);
         // The row's button, transparent over the row, takes the pointer; its menu over it.
-        const std::string button = N("gui_friendlist_list_btn%d", n);
-        l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
-        l.Bind(button, "MouseClick", "MC_btn");
-        l.Bind(button, "MouseEnter", "ME_btn");
-        l.Bind(button, "MouseLeave", "ML_btn");
-        l.Bind(button, "MouseEnter", "TipsEnter");
-        l.Bind(button, "MouseLeave", "TipsLeave");
-        l.Bind(button, "MouseMove", "TipsMove");
+        AddTable(l, {{1,
+                      n,
+                      1,
+                      0.0f,
+                      0.0f,
+                      0.0f,
+                      0.0f,
+                      {{"gui_friendlist_list_btn%d",
+                        kLabelType,
+                        0.0f,
+                        0.0f,
+                        1.0f,
+                        1.0f,
+                        "gui_friendlist_list_item%d",
+                        "",
+                        {{"MouseClick", "MC_btn"},
+                         {"MouseEnter", "ME_btn"},
+                         {"MouseLeave", "ML_btn"},
+                         {"MouseEnter", "TipsEnter"},
+                         {"MouseLeave", "TipsLeave"},
+                         {"MouseMove", "TipsMove"}}}}}});
         // The menus open over their row: join in the lobby screens, invite in the waiting room.
         const std::string menu = "gui_friendlist_list_menu_", block = "gui_friendlist_list_block_",
                           k = N("%d", n);
@@ -176,46 +190,47 @@ ScreenEntry FriendList() {
                  {block + "release" + k, "MC_release", "Release", 1},
                  {block + "friend" + k, "MC_friend", "Befriend", 2}});
     }
-    const std::string bottom = "gui_friendlist_bottom";
-    l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.83f, 0.5f, 0.1f));
-    l.Button("gui_friendlist_list_arrow_l", bottom, "MC_left");
-    l.s.places["gui_friendlist_list_arrow_l"] = Box(0, 0, 0.08f, 0.45f);
-    l.Add("gui_friendlist_list_page", kLabelType, bottom, Box(0.09f, 0, 0.2f, 0.45f));
-    l.Button("gui_friendlist_list_arrow_r", bottom, "MC_right");
-    l.s.places["gui_friendlist_list_arrow_r"] = Box(0.3f, 0, 0.08f, 0.45f);
-    l.Edit("gui_friendlist_register_text", bottom);
-    l.s.places["gui_friendlist_register_text"] = Box(0, 0.55f, 0.45f, 0.45f);
-    l.Button("gui_friendlist_register", bottom, "MC_register");
-    l.s.places["gui_friendlist_register"] = Box(0.47f, 0.55f, 0.24f, 0.45f);
-    l.Button("gui_friendlist_list_option", bottom, "MC_option");
-    l.s.places["gui_friendlist_list_option"] = Box(0.73f, 0.55f, 0.27f, 0.45f);
-    for (const auto& [name, caption] : {std::pair{"gui_friendlist_list_arrow_l", "<"},
-                                        {"gui_friendlist_list_arrow_r", ">"},
-                                        {"gui_friendlist_register", "Add friend"},
-                                        {"gui_friendlist_list_option", "Options"},
-                                        {"gui_friendlist_player_edit", "Edit"},
-                                        {"gui_friendlist_comment_change", "Keep"},
-                                        {"gui_friendlist_comment_cancel", "Cancel"}})
-        l.s.captions[name] = caption;
-    l.Add("gui_friendlist_msg", kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
-    l.Text("gui_friendlist_msg_text", "gui_friendlist_msg");
+    const char* const bottom = "gui_friendlist_bottom";
+    const char* const message = "gui_friendlist_msg";
+    const std::vector<TableEvent> keys = {{"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}};
+    // clang-format off
+    AddTable(l, {Once({
+        {bottom, kPlainWindowType, 0.05f, 0.83f, 0.5f, 0.1f},
+        {"gui_friendlist_list_arrow_l", kButtonType, 0.0f, 0.0f, 0.08f, 0.45f, bottom, "<",
+         {{"MouseClick", "MC_left"}}},
+        {"gui_friendlist_list_page", kLabelType, 0.09f, 0.0f, 0.2f, 0.45f, bottom},
+        {"gui_friendlist_list_arrow_r", kButtonType, 0.3f, 0.0f, 0.08f, 0.45f, bottom, ">",
+         {{"MouseClick", "MC_right"}}},
+        {"gui_friendlist_register_text", kEditboxType, 0.0f, 0.55f, 0.45f, 0.45f, bottom, "", keys},
+        {"gui_friendlist_register", kButtonType, 0.47f, 0.55f, 0.24f, 0.45f, bottom, "Add friend",
+         {{"MouseClick", "MC_register"}}},
+        {"gui_friendlist_list_option", kButtonType, 0.73f, 0.55f, 0.27f, 0.45f, bottom, "Options",
+         {{"MouseClick", "MC_option"}}},
+        {message, kPanelType, 0.3f, 0.35f, 0.4f, 0.25f},
+        {"gui_friendlist_msg_text", kMultiLineTextType, 0.0f, 0.0f, 0.0f, 0.0f, message, "", {}, "",
+         kInGrid}})});
+    // clang-format on
     const std::string card = "gui_friendlist_player";
     l.Add(card, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
     PlayerCard(l, card, false);
-    // The own memo about the friend, under the card's fields, with its button.
-    l.Add(card + "_comment_word", kLabelType, card, Box(0.04f, 0.76f, 0.2f, 0.06f));
-    l.s.captions[card + "_comment_word"] = "Memo";
-    l.Add(card + "_comment", kLabelType, card, Box(0.24f, 0.76f, 0.5f, 0.06f));
-    l.Button("gui_friendlist_player_edit", card, "MC_comment_edit");
-    l.s.places["gui_friendlist_player_edit"] = Box(0.76f, 0.76f, 0.2f, 0.06f);
-    // A plain window with its look behind the box, so that the box clicked in it takes the keys
-    // (under an image panel, which does not rise on a click, it never would).
-    const std::string comment = "gui_friendlist_comment_msg";
-    l.Add(comment, kPlainWindowType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
-    l.Add(comment + "_look", kPanelType, comment, Box(0, 0, 1, 1));
-    l.Edit("gui_friendlist_comment_text", comment);
-    l.Button("gui_friendlist_comment_change", comment, "MC_comment_change");
-    l.Button("gui_friendlist_comment_cancel", comment, "MC_comment_cancel");
+    // The own memo about the friend, under the card's fields, with its button. Then a plain
+    // window with its look behind the box, so that the box clicked in it takes the keys (under
+    // an image panel, which does not rise on a click, it never would).
+    const char* const comment = "gui_friendlist_comment_msg";
+    // clang-format off
+    AddTable(l, {Once({
+        {"gui_friendlist_player_comment_word", kLabelType, 0.04f, 0.76f, 0.2f, 0.06f, card.c_str(), "Memo"},
+        {"gui_friendlist_player_comment", kLabelType, 0.24f, 0.76f, 0.5f, 0.06f, card.c_str()},
+        {"gui_friendlist_player_edit", kButtonType, 0.76f, 0.76f, 0.2f, 0.06f, card.c_str(), "Edit",
+         {{"MouseClick", "MC_comment_edit"}}},
+        {comment, kPlainWindowType, 0.3f, 0.35f, 0.4f, 0.25f},
+        {"gui_friendlist_comment_msg_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, comment},
+        {"gui_friendlist_comment_text", kEditboxType, 0.0f, 0.0f, 0.0f, 0.0f, comment, "", keys, "", kInGrid},
+        {"gui_friendlist_comment_change", kButtonType, 0.0f, 0.0f, 0.0f, 0.0f, comment, "Keep",
+         {{"MouseClick", "MC_comment_change"}}, "", kInGrid},
+        {"gui_friendlist_comment_cancel", kButtonType, 0.0f, 0.0f, 0.0f, 0.0f, comment, "Cancel",
+         {{"MouseClick", "MC_comment_cancel"}}, "", kInGrid}})});
+    // clang-format on
     const std::string option = "gui_friendlist_option";
     l.Add(option, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
     OptionPage(l, option);
@@ -266,24 +281,17 @@ ScreenEntry FriendList() {
                 {"MC_option_btn0", option},
                 {"MC_option_btn2", option},
                 {"MC_option_btn4", option}});
-    l.s.places["MBU_exit"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
-    l.s.places["MBU_option_close"] = Box(0.55f, 0.89f, 0.35f, 0.08f);
-    l.s.places["MC_option_ok"] = Box(0.1f, 0.89f, 0.35f, 0.08f);
-    l.s.places["MC_friendlist"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
-    l.s.places["MC_blocklist"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
-    l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
-    l.s.places["MC_friendmode"] = Box(0.62f, 0.02f, 0.14f, 0.06f);
-    for (const auto& [handler, caption] : {std::pair{"MBU_exit", "Close"},
-                                           {"MC_friendlist", "Friends"},
-                                           {"MC_blocklist", "Blocked"},
-                                           {"MBU_hidebtn", "Hide"},
-                                           {"MC_friendmode", "Privacy"},
-                                           {"MBU_info_close", "Close"},
-                                           {"MBU_msg_yes", "Yes"},
-                                           {"MBU_msg_no", "No"},
-                                           {"MBU_option_close", "Close"},
-                                           {"MC_option_ok", "OK"}})
-        l.s.captions[handler] = caption;
+    AddHandlerButtons(l, {{"MBU_exit", "", 0.85f, 0.02f, 0.12f, 0.06f, "Close"},
+                          {"MBU_option_close", option.c_str(), 0.55f, 0.89f, 0.35f, 0.08f, "Close"},
+                          {"MC_option_ok", option.c_str(), 0.1f, 0.89f, 0.35f, 0.08f, "OK"},
+                          {"MC_friendlist", "", 0.05f, 0.02f, 0.2f, 0.06f, "Friends"},
+                          {"MC_blocklist", "", 0.27f, 0.02f, 0.2f, 0.06f, "Blocked"},
+                          {"MBU_hidebtn", "", 0.5f, 0.02f, 0.1f, 0.06f, "Hide"},
+                          {"MC_friendmode", "", 0.62f, 0.02f, 0.14f, 0.06f, "Privacy"}});
+    // The card's close (placed with the card) and the message box's answers (in its grid).
+    for (const auto& [handler, caption] :
+         {std::pair{"MBU_info_close", "Close"}, {"MBU_msg_yes", "Yes"}, {"MBU_msg_no", "No"}})
+        l.Caption(handler, caption);
     return l.Finish();
 }
 
@@ -297,11 +305,22 @@ ScreenEntry PlayerList() {
         const std::string item = N("gui_playerlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.05f, 0.1f + 0.072f * float(n), 0.5f, 0.068f));
         RowPieces(l, item, n, "playerlist", true);
-        const std::string button = N("gui_playerlist_list_btn%d", n);
-        l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
-        l.Bind(button, "MouseClick", "MC_btn");
-        l.Bind(button, "MouseEnter", "ME_btn");
-        l.Bind(button, "MouseLeave", "ML_btn");
+        AddTable(l, {{1,
+                      n,
+                      1,
+                      0.0f,
+                      0.0f,
+                      0.0f,
+                      0.0f,
+                      {{"gui_playerlist_list_btn%d",
+                        kLabelType,
+                        0.0f,
+                        0.0f,
+                        1.0f,
+                        1.0f,
+                        "gui_playerlist_list_item%d",
+                        "",
+                        {{"MouseClick", "MC_btn"}, {"MouseEnter", "ME_btn"}, {"MouseLeave", "ML_btn"}}}}}});
         // The menu over its row: invite in the waiting room, else follow; add for a stranger,
         // remove for a friend.
         const std::string menu = "gui_playerlist_list_menu_", k = N("%d", n);
@@ -315,15 +334,15 @@ ScreenEntry PlayerList() {
                  {menu + "mail" + k, "MBU_mail", "Mail", 4},
                  {menu + "block" + k, "MBU_block", "Block", 5}});
     }
-    const std::string bottom = "gui_playerlist_bottom";
-    l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.84f, 0.5f, 0.08f));
-    l.Button("gui_playerlist_list_arrow_l", bottom, "MBU_left");
-    l.s.places["gui_playerlist_list_arrow_l"] = Box(0, 0.1f, 0.1f, 0.8f);
-    l.Add("gui_playerlist_list_page", kLabelType, bottom, Box(0.12f, 0.1f, 0.2f, 0.8f));
-    l.Button("gui_playerlist_list_arrow_r", bottom, "MBU_right");
-    l.s.places["gui_playerlist_list_arrow_r"] = Box(0.34f, 0.1f, 0.1f, 0.8f);
-    l.s.captions["gui_playerlist_list_arrow_l"] = "<";
-    l.s.captions["gui_playerlist_list_arrow_r"] = ">";
+    const char* const bottom = "gui_playerlist_bottom";
+    // clang-format off
+    AddTable(l, {Once({{bottom, kPlainWindowType, 0.05f, 0.84f, 0.5f, 0.08f},
+                       {"gui_playerlist_list_arrow_l", kButtonType, 0.0f, 0.1f, 0.1f, 0.8f, bottom, "<",
+                        {{"MouseClick", "MBU_left"}}},
+                       {"gui_playerlist_list_page", kLabelType, 0.12f, 0.1f, 0.2f, 0.8f, bottom},
+                       {"gui_playerlist_list_arrow_r", kButtonType, 0.34f, 0.1f, 0.1f, 0.8f, bottom, ">",
+                        {{"MouseClick", "MBU_right"}}}})});
+    // clang-format on
     const std::string card = "gui_playerlist_player";
     l.Add(card, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
     PlayerCard(l, card, true);
@@ -331,16 +350,12 @@ ScreenEntry PlayerList() {
                 "MBU_whisper", "MBU_add", "MBU_del", "MBU_invite", "MBU_follow", "MBU_mail", "MBU_block",
                 "MBU_info_close", "MBU_user", "MBU_friend"},
                {{"MBU_info_close", card}});
-    l.s.places["MBU_exit"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
-    l.s.places["MBU_user"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
-    l.s.places["MBU_friend"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
-    l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
-    for (const auto& [handler, caption] : {std::pair{"MBU_exit", "Close"},
-                                           {"MBU_user", "Players"},
-                                           {"MBU_friend", "Friends"},
-                                           {"MBU_hidebtn", "Hide"},
-                                           {"MBU_info_close", "Close"}})
-        l.s.captions[handler] = caption;
+    AddHandlerButtons(l, {{"MBU_exit", "", 0.85f, 0.02f, 0.12f, 0.06f, "Close"},
+                          {"MBU_user", "", 0.05f, 0.02f, 0.2f, 0.06f, "Players"},
+                          {"MBU_friend", "", 0.27f, 0.02f, 0.2f, 0.06f, "Friends"},
+                          {"MBU_hidebtn", "", 0.5f, 0.02f, 0.1f, 0.06f, "Hide"}});
+    // The card's close is placed with the card.
+    l.Caption("MBU_info_close", "Close");
     return l.Finish();
 }
 
@@ -371,39 +386,32 @@ void MailItem(Layout& l, const std::string& prefix, const std::string& parent, f
 
 ScreenEntry Mailbox() {
     Layout l("mailbox");
-    const std::string list = "gui_mailbox_list";
-    l.Add(list, kPlainWindowType, "", Box(0.05f, 0.1f, 0.9f, 0.8f));
-    // The heading of the list shown: the mails, or the club entries.
-    l.Add("gui_mailbox_mlist", kPanelType, list, Box(0, 0, 0.2f, 0.06f));
-    l.s.captions["gui_mailbox_mlist"] = "Mails";
-    l.Add("gui_mailbox_glist", kPanelType, list, Box(0.22f, 0, 0.2f, 0.06f));
-    l.s.captions["gui_mailbox_glist"] = "Club mails";
-    for (int n = 0; n < 10; ++n) {
-        const float y = 0.08f + 0.075f * float(n);
-        // The row's two halves show whether it is chosen; its icon and sender lie over them,
-        // its button to open it at its end.
-        const std::string select = N("gui_mailbox_list_select%d", n);
-        l.Add(select, kImageWindowType, list, Box(0.0f, y, 0.45f, 0.07f));
-        l.Bind(select, "MouseClick", "OnClickSelect");
-        const std::string pair = select + "_2";
-        l.Add(pair, kImageWindowType, list, Box(0.45f, y, 0.3f, 0.07f));
-        l.Bind(pair, "MouseClick", "OnClickSelect2");
-        const std::string icon = N("gui_mailbox_list_mail%d", n);
-        l.Add(icon, kImageWindowType, list, Box(0.01f, y + 0.01f, 0.035f, 0.05f));
-        const std::string name = N("gui_mailbox_name%d_text", n);
-        l.Add(name, kLabelType, list, Box(0.06f, y, 0.36f, 0.07f));
-        l.Bind(name, "MouseClick", "OnClickSelect3");
-        const std::string read = N("gui_mailbox_list_read%d", n);
-        l.Add(read, kButtonType, list, Box(0.77f, y, 0.12f, 0.07f));
-        l.Bind(read, "MouseClick", "OnClickReadMail");
-        l.s.captions[read] = "Open";
-    }
-    l.Add("gui_mailbox_scroll_big", "Orvo/FacVScrollbarBigBlue", list, Box(0.92f, 0.08f, 0.05f, 0.75f));
-    l.Bind("gui_mailbox_scroll_big", "ScrollPosChanged", "OnMouseDragBigScrollBar");
-    l.Add("gui_mailbox_page_text", kLabelType, list, Box(0.5f, 0.86f, 0.2f, 0.06f));
-    l.Add("gui_mailbox_del", kButtonType, list, Box(0.75f, 0.86f, 0.2f, 0.06f));
-    l.Bind("gui_mailbox_del", "MouseClick", "OnClickDeleteAll");
-    l.s.captions["gui_mailbox_del"] = "Delete all";
+    const char* const list = "gui_mailbox_list";
+    // clang-format off
+    AddTable(l, {
+        Once({{list, kPlainWindowType, 0.05f, 0.1f, 0.9f, 0.8f},
+              // The heading of the list shown: the mails, or the club entries.
+              {"gui_mailbox_mlist", kPanelType, 0.0f, 0.0f, 0.2f, 0.06f, list, "Mails"},
+              {"gui_mailbox_glist", kPanelType, 0.22f, 0.0f, 0.2f, 0.06f, list, "Club mails"}}),
+        // The row's two halves show whether it is chosen; its icon and sender lie over them, its
+        // button to open it at its end.
+        {10, 0, 1, 0.0f, 0.08f, 0.0f, 0.075f,
+         {{"gui_mailbox_list_select%d", kImageWindowType, 0.0f, 0.0f, 0.45f, 0.07f, list, "",
+           {{"MouseClick", "OnClickSelect"}}},
+          {"gui_mailbox_list_select%d_2", kImageWindowType, 0.45f, 0.0f, 0.3f, 0.07f, list, "",
+           {{"MouseClick", "OnClickSelect2"}}},
+          {"gui_mailbox_list_mail%d", kImageWindowType, 0.01f, 0.01f, 0.035f, 0.05f, list},
+          {"gui_mailbox_name%d_text", kLabelType, 0.06f, 0.0f, 0.36f, 0.07f, list, "",
+           {{"MouseClick", "OnClickSelect3"}}},
+          {"gui_mailbox_list_read%d", kButtonType, 0.77f, 0.0f, 0.12f, 0.07f, list, "Open",
+           {{"MouseClick", "OnClickReadMail"}}}}},
+        Once({{"gui_mailbox_scroll_big", kVScrollbarType, 0.92f, 0.08f, 0.05f, 0.75f, list, "",
+               {{"ScrollPosChanged", "OnMouseDragBigScrollBar"}}},
+              {"gui_mailbox_page_text", kLabelType, 0.5f, 0.86f, 0.2f, 0.06f, list},
+              {"gui_mailbox_del", kButtonType, 0.75f, 0.86f, 0.2f, 0.06f, list, "Delete all",
+               {{"MouseClick", "OnClickDeleteAll"}}}}),
+    });
+    // clang-format on
     const std::string mail = "gui_mailbox_mail";
     l.Add(mail, kPlainWindowType, "", Box(0.05f, 0.1f, 0.9f, 0.8f));
     // The panels a mail is written in hold edit boxes.
@@ -541,16 +549,12 @@ ScreenEntry Mailbox() {
                 "OnClickShop",
                 "OnClickMailAccept",
                 "OnClickDeclineMail"});
-    l.s.places["OnClickStageClose"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
-    l.s.places["OnClickMaillist"] = Box(0.05f, 0.02f, 0.15f, 0.06f);
-    l.s.places["OnClickGMaillist"] = Box(0.22f, 0.02f, 0.15f, 0.06f);
-    l.s.places["OnClickNewMail"] = Box(0.4f, 0.02f, 0.15f, 0.06f);
-    l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.18f, 0.06f);
-    l.s.captions["OnClickStageClose"] = "Close";
-    l.s.captions["OnClickMaillist"] = "Mails";
-    l.s.captions["OnClickGMaillist"] = "Club mails";  // the club entries (applications, invitations)
-    l.s.captions["OnClickNewMail"] = "Write";
-    l.s.captions["OnClickShowMailList"] = "Back to the list";
+    AddHandlerButtons(l, {{"OnClickStageClose", "", 0.85f, 0.02f, 0.12f, 0.06f, "Close"},
+                          {"OnClickMaillist", "", 0.05f, 0.02f, 0.15f, 0.06f, "Mails"},
+                          // The club entries (applications, invitations).
+                          {"OnClickGMaillist", "", 0.22f, 0.02f, 0.15f, 0.06f, "Club mails"},
+                          {"OnClickNewMail", "", 0.4f, 0.02f, 0.15f, 0.06f, "Write"},
+                          {"OnClickShowMailList", "", 0.58f, 0.02f, 0.18f, 0.06f, "Back to the list"}});
     return l.Finish();
 }
 
@@ -559,49 +563,48 @@ ScreenEntry Mailbox() {
 // The achievements reached: a board in the middle of the screen with its title, the page's text,
 // the page arrows with the page number between them, and close.
 ScreenEntry Achievement() {
-    Layout l("achievement");
-    const std::string board = "gui_achievement_board";
-    l.Add(board, kPanelType, "", UnderMenu(190, 110, 420, 340));
-    l.Add("gui_achievement_title", kLabelType, board, Box(0.04f, 0.03f, 0.92f, 0.1f));
-    l.s.captions["gui_achievement_title"] = "Achievements";
-    l.Add("gui_achievement_systemmail_text", kMultiLineTextType, board, Box(0.05f, 0.15f, 0.9f, 0.6f));
-    l.Button("gui_achievement_systemmail_arrow_l", board, "PageUp");
-    l.s.places["gui_achievement_systemmail_arrow_l"] = Box(0.05f, 0.8f, 0.12f, 0.12f);
-    l.s.captions["gui_achievement_systemmail_arrow_l"] = "<";
-    l.Add("gui_achievement_systemmail_page", kLabelType, board, Box(0.18f, 0.8f, 0.18f, 0.12f));
-    l.Button("gui_achievement_systemmail_arrow_r", board, "PageDn");
-    l.s.places["gui_achievement_systemmail_arrow_r"] = Box(0.37f, 0.8f, 0.12f, 0.12f);
-    l.s.captions["gui_achievement_systemmail_arrow_r"] = ">";
-    l.Handlers({"Close", "PageUp", "PageDn"}, {{"Close", board}});
-    l.s.places["Close"] = Box(0.65f, 0.8f, 0.3f, 0.12f);
-    l.s.captions["Close"] = "Close";
-    return l.Finish();
+    const char* const board = "gui_achievement_board";
+    // clang-format off
+    const ScreenTable table = {
+        "achievement",
+        {Once({{board, kPanelType, 190.0f, 110.0f, 420.0f, 340.0f, "", "", {}, "", kUnderMenu},
+               {"gui_achievement_title", kLabelType, 0.04f, 0.03f, 0.92f, 0.1f, board, "Achievements"},
+               {"gui_achievement_systemmail_text", kMultiLineTextType, 0.05f, 0.15f, 0.9f, 0.6f, board},
+               {"gui_achievement_systemmail_arrow_l", kButtonType, 0.05f, 0.8f, 0.12f, 0.12f, board, "<",
+                {{"MouseClick", "PageUp"}}},
+               {"gui_achievement_systemmail_page", kLabelType, 0.18f, 0.8f, 0.18f, 0.12f, board},
+               {"gui_achievement_systemmail_arrow_r", kButtonType, 0.37f, 0.8f, 0.12f, 0.12f, board, ">",
+                {{"MouseClick", "PageDn"}}}})},
+        {{"Close", board, 0.65f, 0.8f, 0.3f, 0.12f, "Close"}},
+        {},
+        {"Close", "PageUp", "PageDn"}};
+    // clang-format on
+    return FromTable(table);
 }
 
 // The mail to the game masters: a letter in the middle of the screen, its subject and its text
 // with their words, send and close below.
 ScreenEntry GMMail() {
-    Layout l("gmmail");
-    const std::string letter = "gui_gmmail_letter";
-    EditPanel(l, letter, "", UnderMenu(150, 90, 500, 420));
-    l.Add("gui_gmmail_title", kLabelType, letter, Box(0.04f, 0.02f, 0.92f, 0.08f));
-    l.s.captions["gui_gmmail_title"] = "A mail to the game masters";
-    l.Add("gui_gmmail_subject_word", kLabelType, letter, Box(0.04f, 0.12f, 0.2f, 0.07f));
-    l.s.captions["gui_gmmail_subject_word"] = "Subject";
-    l.Edit("gui_gm_subject_input_text", letter);
-    l.s.places["gui_gm_subject_input_text"] = Box(0.25f, 0.12f, 0.71f, 0.07f);
-    l.Bind("gui_gm_subject_input_text", "TextChanged", "Text_check");
-    l.Add("gui_gm_content_input_text", kMultiLineFieldType, letter, Box(0.04f, 0.22f, 0.92f, 0.6f));
-    l.Bind("gui_gm_content_input_text", "TextChanged", "Text_check");
-    l.Bind("gui_gm_content_input_text", "Activated", "IMEOn");
-    l.Bind("gui_gm_content_input_text", "Deactivated", "IMEOff");
-    l.Button("gui_gm_send", letter, "Mail_send");
-    l.s.places["gui_gm_send"] = Box(0.3f, 0.86f, 0.3f, 0.1f);
-    l.s.captions["gui_gm_send"] = "Send";
-    l.Handlers({"Mail_send", "Mail_close", "Text_check", "IMEOn", "IMEOff"}, {{"Mail_close", letter}});
-    l.s.places["Mail_close"] = Box(0.64f, 0.86f, 0.3f, 0.1f);
-    l.s.captions["Mail_close"] = "Close";
-    return l.Finish();
+    const char* const letter = "gui_gmmail_letter";
+    // clang-format off
+    const ScreenTable table = {
+        "gmmail",
+        {Once({{letter, kPlainWindowType, 150.0f, 90.0f, 500.0f, 420.0f, "", "", {}, "", kUnderMenu},
+               {"gui_gmmail_letter_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, letter},
+               {"gui_gmmail_title", kLabelType, 0.04f, 0.02f, 0.92f, 0.08f, letter,
+                "A mail to the game masters"},
+               {"gui_gmmail_subject_word", kLabelType, 0.04f, 0.12f, 0.2f, 0.07f, letter, "Subject"},
+               {"gui_gm_subject_input_text", kEditboxType, 0.25f, 0.12f, 0.71f, 0.07f, letter, "",
+                {{"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}, {"TextChanged", "Text_check"}}},
+               {"gui_gm_content_input_text", kMultiLineFieldType, 0.04f, 0.22f, 0.92f, 0.6f, letter, "",
+                {{"TextChanged", "Text_check"}, {"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}}},
+               {"gui_gm_send", kButtonType, 0.3f, 0.86f, 0.3f, 0.1f, letter, "Send",
+                {{"MouseClick", "Mail_send"}}}})},
+        {{"Mail_close", letter, 0.64f, 0.86f, 0.3f, 0.1f, "Close"}},
+        {},
+        {"Mail_send", "Mail_close", "Text_check", "IMEOn", "IMEOff"}};
+    // clang-format on
+    return FromTable(table);
 }
 
 }  // namespace
