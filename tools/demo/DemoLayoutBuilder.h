@@ -143,6 +143,9 @@ struct TableEvent {
     const char* handler;
 };
 
+// The events of an edit box: the input method is on while the box has the keys.
+inline const std::vector<TableEvent> kEditEvents = {{"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}};
+
 // What a table window's place is measured from.
 enum TablePlace {
     kFromStep,    // the step's origin, in the parent's units

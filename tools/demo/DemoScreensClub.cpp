@@ -29,14 +29,6 @@ void MultiEdit(Layout& l, const std::string& name, const std::string& parent) {
     l.Bind(name, "Deactivated", "IMEOff");
 }
 
-// A small button of its own caption at a place.
-void CaptionedButton(Layout& l, const std::string& name, const std::string& parent, const char* handler,
-                     const std::string& place, const char* caption) {
-    l.Button(name, parent, handler);
-    l.s.places[name] = place;
-    l.s.captions[name] = caption;
-}
-
 // A dialog of one text to write: its title (twice, the second as its shadow) at the top, the
 // box below it and the two answers at the bottom.
 void TextDialog(Layout& l, const std::string& root, const std::string& titles, const std::string& box,
@@ -47,8 +39,8 @@ void TextDialog(Layout& l, const std::string& root, const std::string& titles, c
     MultiEdit(l, box, root);
     l.s.places[box] = Box(0.04f, 0.2f, 0.92f, 0.56f);
     const std::string prefix = root.substr(0, root.size() - 5);
-    CaptionedButton(l, prefix + "_ok", root, okHandler, Box(0.18f, 0.8f, 0.3f, 0.14f), okCaption);
-    CaptionedButton(l, prefix + "_cancel", root, cancelHandler, Box(0.52f, 0.8f, 0.3f, 0.14f), "Cancel");
+    l.CaptionedButton(prefix + "_ok", root, Box(0.18f, 0.8f, 0.3f, 0.14f), okCaption, okHandler);
+    l.CaptionedButton(prefix + "_cancel", root, Box(0.52f, 0.8f, 0.3f, 0.14f), "Cancel", cancelHandler);
 }
 
 void ClubList(Layout& l) {
@@ -67,8 +59,8 @@ void ClubList(Layout& l) {
         l.Add(N("gui_club_club_list_tital%d", i), kLabelType, root, Box(x, 0.02f, w - 0.05f, 0.06f));
         l.Add(N("gui_club_club_list_tital_arrow%d", i), kPanelType, root,
               Box(x + w - 0.05f, 0.02f, 0.015f, 0.06f));
-        CaptionedButton(l, sorts[i - 1], root, "MC_ClubListSort", Box(x + w - 0.035f, 0.02f, 0.03f, 0.06f),
-                        "v");
+        l.CaptionedButton(sorts[i - 1], root, Box(x + w - 0.035f, 0.02f, 0.03f, 0.06f), "v",
+                          "MC_ClubListSort");
     }
     for (int n = 1; n <= 8; ++n) {
         const float y = 0.1f + 0.085f * float(n - 1);
@@ -89,79 +81,86 @@ void ClubList(Layout& l) {
         l.Bind(line, "MouseClick", "MC_ClubList");
         l.Bind(line, "MouseDoubleClick", "MDC_ClubList");
     }
-    CaptionedButton(l, "gui_club_club_list_back_button", root, "MC_ClubListBack",
-                    Box(0.3f, 0.8f, 0.08f, 0.07f), "<");
+    l.CaptionedButton("gui_club_club_list_back_button", root, Box(0.3f, 0.8f, 0.08f, 0.07f), "<",
+                      "MC_ClubListBack");
     l.Add("gui_club_club_list_page_number", kLabelType, root, Box(0.39f, 0.8f, 0.12f, 0.07f));
-    CaptionedButton(l, "gui_club_club_list_next_button", root, "MC_ClubListNext",
-                    Box(0.52f, 0.8f, 0.08f, 0.07f), ">");
+    l.CaptionedButton("gui_club_club_list_next_button", root, Box(0.52f, 0.8f, 0.08f, 0.07f), ">",
+                      "MC_ClubListNext");
     l.Edit("gui_club_club_list_search", root);
     l.s.places["gui_club_club_list_search"] = Box(0.02f, 0.9f, 0.6f, 0.08f);
-    CaptionedButton(l, "gui_club_club_list_search_button", root, "MC_ClubListSearch",
-                    Box(0.64f, 0.9f, 0.33f, 0.08f), "Search");
+    l.CaptionedButton("gui_club_club_list_search_button", root, Box(0.64f, 0.9f, 0.33f, 0.08f), "Search",
+                      "MC_ClubListSearch");
     // A club's information, in the list's place: its emblem and name, its explanation, five
     // lines of values, and the way back to the list.
-    const std::string info = "gui_club_club_info_root";
-    l.Add(info, kPanelType, "", Box(0.45f, 0.17f, 0.54f, 0.74f));
-    l.Add("gui_club_club_info_emblem1", kImageWindowType, info, Box(0.03f, 0.03f, 0.12f, 0.12f));
-    l.Add("gui_club_club_info_emblem0", kImageWindowType, info, Box(0.05f, 0.05f, 0.08f, 0.08f));
-    l.Add("gui_club_club_info_name_shadow", kLabelType, info, Box(0.2f, 0.05f, 0.75f, 0.08f));
-    l.Add("gui_club_club_info_name", kLabelType, info, Box(0.2f, 0.05f, 0.75f, 0.08f));
-    l.Add("gui_club_club_info_explain", kMultiLineTextType, info, Box(0.03f, 0.18f, 0.94f, 0.3f));
+    const char* const info = "gui_club_club_info_root";
+    // clang-format off
+    AddTable(l, {Once({{info, kPanelType, 0.45f, 0.17f, 0.54f, 0.74f},
+                       {"gui_club_club_info_emblem1", kImageWindowType, 0.03f, 0.03f, 0.12f, 0.12f, info},
+                       {"gui_club_club_info_emblem0", kImageWindowType, 0.05f, 0.05f, 0.08f, 0.08f, info},
+                       {"gui_club_club_info_name_shadow", kLabelType, 0.2f, 0.05f, 0.75f, 0.08f, info},
+                       {"gui_club_club_info_name", kLabelType, 0.2f, 0.05f, 0.75f, 0.08f, info},
+                       {"gui_club_club_info_explain", kMultiLineTextType, 0.03f, 0.18f, 0.94f, 0.3f,
+                        info}})});
+    // clang-format on
     // Each line is written twice, its shadow (the second) under the text.
     for (int i = 0; i < 5; ++i)
         for (int j = 1; j >= 0; --j)
             l.Add(N("gui_club_club_info_info%d_", i) + std::to_string(j), kLabelType, info,
                   Box(0.05f, 0.51f + 0.075f * float(i), 0.9f, 0.07f));
-    CaptionedButton(l, "gui_club_club_info_return", info, "MC_ClubListReturn", Box(0.65f, 0.9f, 0.32f, 0.08f),
-                    "Back to the list");
+    l.CaptionedButton("gui_club_club_info_return", info, Box(0.65f, 0.9f, 0.32f, 0.08f), "Back to the list",
+                      "MC_ClubListReturn");
 }
 
 // The icon table: 18 cells in three rows of six, each a frame, the item's icon in it and over
 // them the cell's own window, which draws nothing and takes the click; the scroll bar at the right.
 void IconTable(Layout& l) {
-    const std::string root = "gui_club_icon_table_root";
-    l.Add(root, kPanelType, "", Box(0.6f, 0.45f, 0.38f, 0.45f));
-    ScrollBar(l, "gui_club_icon_table_scrollbar", root, "SPC_IconTable");
-    l.s.places["gui_club_icon_table_scrollbar"] = Box(0.95f, 0.03f, 0.04f, 0.94f);
-    for (int n = 1; n <= 18; ++n) {
-        const float x = 0.01f + 0.155f * float((n - 1) % 6), y = 0.03f + 0.32f * float((n - 1) / 6);
-        l.Add(N("gui_club_icon_table_side_%02d", n), kPanelType, root, Box(x, y, 0.15f, 0.3f));
-        l.Add(N("gui_club_icon_table_icon_%02d", n), kImageWindowType, root,
-              Box(x + 0.02f, y + 0.04f, 0.11f, 0.22f));
-        const std::string check = N("gui_club_icon_table_check_%02d", n);
-        l.Add(check, kLabelType, root, Box(x, y, 0.15f, 0.3f));
-        l.Bind(check, "MouseClick", "MC_IconTable");
-        l.Bind(check, "MouseEnter", "ME_IconTable");
-        l.Bind(check, "MouseLeave", "ML_IconTable");
-    }
+    const char* const root = "gui_club_icon_table_root";
+    // clang-format off
+    AddTable(l, {
+        Once({{root, kPanelType, 0.6f, 0.45f, 0.38f, 0.45f},
+              {"gui_club_icon_table_scrollbar", kScrollbar, 0.95f, 0.03f, 0.04f, 0.94f, root, "",
+               {{"ScrollPosChanged", "SPC_IconTable"}}}}),
+        {18, 1, 6, 0.01f, 0.03f, 0.155f, 0.32f,
+         {{"gui_club_icon_table_side_%02d", kPanelType, 0.0f, 0.0f, 0.15f, 0.3f, root},
+          {"gui_club_icon_table_icon_%02d", kImageWindowType, 0.02f, 0.04f, 0.11f, 0.22f, root},
+          {"gui_club_icon_table_check_%02d", kLabelType, 0.0f, 0.0f, 0.15f, 0.3f, root, "",
+           {{"MouseClick", "MC_IconTable"}, {"MouseEnter", "ME_IconTable"},
+            {"MouseLeave", "ML_IconTable"}}}}},
+    });
+    // clang-format on
 }
 
 void NoClubView(Layout& l) {
-    const std::string noclub = "gui_club_noclub_root";
-    l.Add(noclub, kPlainWindowType, "", Box(0, 0.1f, 1, 0.9f));
-    const std::string main = "gui_club_noclub_main_root";
-    l.Add(main, kPanelType, noclub, Box(0.6f, 0.1f, 0.38f, 0.5f));
-    l.Text("gui_club_noclub_tital_text", main);
-    l.Button("gui_club_noclub_create", main, "MC_CreateClub");
-    l.Button("gui_club_noclub_join", main, "MC_JoinClub");
-    l.s.captions["gui_club_noclub_create"] = "Found a club";
-    l.s.captions["gui_club_noclub_join"] = "Apply to club";
+    const char* const noclub = "gui_club_noclub_root";
+    const char* const main = "gui_club_noclub_main_root";
     // Joining.
-    const std::string join = "gui_club_join_club_root";
-    l.Add(join, kPlainWindowType, noclub, Box(0, 0, 1, 1));
-    l.Add("gui_club_join_club_left_root", kPlainWindowType, join, Box(0, 0, 0.58f, 1));
-    l.Add("gui_club_join_club_list_root", kPlainWindowType, "gui_club_join_club_left_root");
-    const std::string right = "gui_club_join_club_right_root";
-    l.Add(right, kPanelType, join, Box(0.02f, 0.1f, 0.4f, 0.5f));
-    l.Add("gui_club_join_club_info_root", kPlainWindowType, right, Box(0, 0, 1, 1));
-    l.Add("gui_club_join_club_help", kMultiLineTextType, right, Box(0.05f, 0.05f, 0.9f, 0.4f));
-    l.Add("gui_club_join_club_check", kMultiLineTextType, right, Box(0.05f, 0.48f, 0.9f, 0.25f));
-    CaptionedButton(l, "gui_club_join_club_info_button", right, "MC_JoinClubInfo",
-                    Box(0.03f, 0.8f, 0.3f, 0.15f), "My club");
-    CaptionedButton(l, "gui_club_join_club_cancel_button", right, "MC_CancelJoinClub",
-                    Box(0.35f, 0.8f, 0.3f, 0.15f), "Withdraw");
-    CaptionedButton(l, "gui_club_join_club_info_join", right, "MC_JoinSelectClub",
-                    Box(0.67f, 0.8f, 0.3f, 0.15f), "Apply");
+    const char* const join = "gui_club_join_club_root";
+    const char* const right = "gui_club_join_club_right_root";
+    // clang-format off
+    AddTable(l, {Once({
+        {noclub, kPlainWindowType, 0.0f, 0.1f, 1.0f, 0.9f},
+        {main, kPanelType, 0.6f, 0.1f, 0.38f, 0.5f, noclub},
+        {"gui_club_noclub_tital_text", kMultiLineTextType, 0.0f, 0.0f, 0.0f, 0.0f, main, "", {}, "", kInGrid},
+        {"gui_club_noclub_create", kButtonType, 0.0f, 0.0f, 0.0f, 0.0f, main, "Found a club",
+         {{"MouseClick", "MC_CreateClub"}}, "", kInGrid},
+        {"gui_club_noclub_join", kButtonType, 0.0f, 0.0f, 0.0f, 0.0f, main, "Apply to club",
+         {{"MouseClick", "MC_JoinClub"}}, "", kInGrid},
+        {join, kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, noclub},
+        {"gui_club_join_club_left_root", kPlainWindowType, 0.0f, 0.0f, 0.58f, 1.0f, join},
+        {"gui_club_join_club_list_root", kPlainWindowType, 0.0f, 0.0f, 0.0f, 0.0f,
+         "gui_club_join_club_left_root", "",
+         {}, "", kInGrid},
+        {right, kPanelType, 0.02f, 0.1f, 0.4f, 0.5f, join},
+        {"gui_club_join_club_info_root", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, right},
+        {"gui_club_join_club_help", kMultiLineTextType, 0.05f, 0.05f, 0.9f, 0.4f, right},
+        {"gui_club_join_club_check", kMultiLineTextType, 0.05f, 0.48f, 0.9f, 0.25f, right}})});
+    // clang-format on
+    l.CaptionedButton("gui_club_join_club_info_button", right, Box(0.03f, 0.8f, 0.3f, 0.15f), "My club",
+                      "MC_JoinClubInfo");
+    l.CaptionedButton("gui_club_join_club_cancel_button", right, Box(0.35f, 0.8f, 0.3f, 0.15f), "Withdraw",
+                      "MC_CancelJoinClub");
+    l.CaptionedButton("gui_club_join_club_info_join", right, Box(0.67f, 0.8f, 0.3f, 0.15f), "Apply",
+                      "MC_JoinSelectClub");
     TextDialog(l, "gui_club_join_club_msg_root", "gui_club_join_club_msg_title_",
                "gui_club_join_club_msg_info", "MC_JionClubOK", "Send", "MC_JionClubCancel");
     // Founding.
@@ -206,10 +205,10 @@ void NoClubView(Layout& l) {
     // picked, and both combined between them.
     const std::string emblem = "gui_club_create_club_right_emblem";
     l.Add(emblem, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
-    CaptionedButton(l, emblem + "_front", emblem, "MC_CreateEmblemTypeChange",
-                    Box(0.05f, 0.05f, 0.42f, 0.16f), "Symbol");
-    CaptionedButton(l, emblem + "_back", emblem, "MC_CreateEmblemTypeChange", Box(0.53f, 0.05f, 0.42f, 0.16f),
-                    "Shape");
+    l.CaptionedButton(emblem + "_front", emblem, Box(0.05f, 0.05f, 0.42f, 0.16f), "Symbol",
+                      "MC_CreateEmblemTypeChange");
+    l.CaptionedButton(emblem + "_back", emblem, Box(0.53f, 0.05f, 0.42f, 0.16f), "Shape",
+                      "MC_CreateEmblemTypeChange");
     l.Add(emblem + "_front_b", kPanelType, emblem, Box(0.05f, 0.22f, 0.42f, 0.04f));
     l.Add(emblem + "_back_b", kPanelType, emblem, Box(0.53f, 0.22f, 0.42f, 0.04f));
     l.Add(emblem + "_up_icon_front", kImageWindowType, emblem, Box(0.06f, 0.4f, 0.24f, 0.4f));
@@ -220,15 +219,15 @@ void NoClubView(Layout& l) {
     // table) and the item picked for each.
     const std::string cloth = "gui_club_create_club_right_cloth";
     l.Add(cloth, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
-    CaptionedButton(l, "gui_club_create_club_cloth_boy", cloth, "MC_CreateClothSexChange",
-                    Box(0.05f, 0.05f, 0.9f, 0.15f), "To the boys' uniform");
-    CaptionedButton(l, "gui_club_create_club_cloth_girl", cloth, "MC_CreateClothSexChange",
-                    Box(0.05f, 0.05f, 0.9f, 0.15f), "To the girls' uniform");
+    l.CaptionedButton("gui_club_create_club_cloth_boy", cloth, Box(0.05f, 0.05f, 0.9f, 0.15f),
+                      "To the boys' uniform", "MC_CreateClothSexChange");
+    l.CaptionedButton("gui_club_create_club_cloth_girl", cloth, Box(0.05f, 0.05f, 0.9f, 0.15f),
+                      "To the girls' uniform", "MC_CreateClothSexChange");
     const char* const kinds[3][2] = {{"upper", "Upper"}, {"pants", "Pants"}, {"pr", "PR item"}};
     for (int i = 0; i < 3; ++i) {
         const std::string base = std::string("gui_club_create_club_cloth_") + kinds[i][0];
         const float x = 0.05f + 0.31f * float(i);
-        CaptionedButton(l, base, cloth, "MC_CreateClothTypeChange", Box(x, 0.26f, 0.28f, 0.15f), kinds[i][1]);
+        l.CaptionedButton(base, cloth, Box(x, 0.26f, 0.28f, 0.15f), kinds[i][1], "MC_CreateClothTypeChange");
         l.Add(base + "_b", kPanelType, cloth, Box(x, 0.42f, 0.28f, 0.04f));
         l.Add(base + "_icon", kImageWindowType, cloth, Box(x + 0.04f, 0.52f, 0.2f, 0.38f));
     }
@@ -243,21 +242,25 @@ void OwnClubView(Layout& l) {
     // the whole view, in whose lower left the chat places itself), the tabs and the chosen panel at
     // the right.
     const std::string club = "gui_club_club_root";
-    l.Add(club, kPlainWindowType, "", Box(0, 0.09f, 1, 0.91f));
-    const std::string common = "gui_club_club_common";
-    // It ends above the chat's tabs.
-    l.Add(common, kPanelType, club, Box(0.01f, 0.01f, 0.4f, 0.47f));
-    for (int i = 0; i < 8; ++i)
-        l.Add(N("gui_club_club_common_info_line%d", i), kLabelType, common,
-              Box(0.04f, 0.02f + 0.12f * float(i), 0.76f, 0.11f));
-    l.Add("gui_club_club_common_scrollbar", kScrollbar, common, Box(0.94f, 0.03f, 0.05f, 0.94f));
-    l.Bind("gui_club_club_common_scrollbar", "ScrollPosChanged", "SPC_ClubCommonInfo");
-    l.Button("gui_club_club_common_info_lvup", common, "MC_ClubLVUp");
-    l.s.places["gui_club_club_common_info_lvup"] = Box(0.8f, 0.3f, 0.13f, 0.1f);
-    l.s.captions["gui_club_club_common_info_lvup"] = "Up";
-    l.Add("gui_club_club_common_info_chat_root", kPlainWindowType, club, Box(0, 0, 1, 1));
+    // The common information ends above the chat's tabs.
+    const char* const common = "gui_club_club_common";
     const std::string tabs = "gui_club_club_right_tabs";
-    l.Add(tabs, kPlainWindowType, club, Box(0.45f, 0.01f, 0.54f, 0.06f));
+    // clang-format off
+    AddTable(l, {
+        Once({{"gui_club_club_root", kPlainWindowType, 0.0f, 0.09f, 1.0f, 0.91f},
+              {common, kPanelType, 0.01f, 0.01f, 0.4f, 0.47f, "gui_club_club_root"}}),
+        {8, 0, 1, 0.0f, 0.0f, 0.0f, 0.12f,
+         {{"gui_club_club_common_info_line%d", kLabelType, 0.04f, 0.02f, 0.76f, 0.11f, common}}},
+        Once({{"gui_club_club_common_scrollbar", kScrollbar, 0.94f, 0.03f, 0.05f, 0.94f, common, "",
+               {{"ScrollPosChanged", "SPC_ClubCommonInfo"}}},
+              {"gui_club_club_common_info_lvup", kButtonType, 0.8f, 0.3f, 0.13f, 0.1f, common, "Up",
+               {{"MouseClick", "MC_ClubLVUp"}}},
+              {"gui_club_club_common_info_chat_root", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f,
+               "gui_club_club_root"},
+              {"gui_club_club_right_tabs", kPlainWindowType, 0.45f, 0.01f, 0.54f, 0.06f,
+               "gui_club_club_root"}}),
+    });
+    // clang-format on
     // Each tab as wide as its word asks.
     const char* const tabWords[6] = {"Board", "Members", "Power", "Uniform", "Clubs", "More"};
     const float tabWidths[6] = {0.16f, 0.2f, 0.16f, 0.19f, 0.15f, 0.14f};
@@ -299,18 +302,17 @@ void OwnClubView(Layout& l) {
     l.Bind("gui_club_club_right_msg_scrollbar", "ScrollPosChanged", "SPC_ClubMsg");
     // The screen opens the note editor from its "add" handler (MC_EditTopMsg) and the placard's
     // from its "new" one (MC_NewMsg), and enables each by the right it needs.
-    CaptionedButton(l, "gui_club_club_right_msg_add", msg, "MC_EditTopMsg", Box(0.03f, 0.88f, 0.3f, 0.09f),
-                    "New note");
-    CaptionedButton(l, "gui_club_club_right_msg_edit", msg, "MC_NewMsg", Box(0.36f, 0.88f, 0.3f, 0.09f),
-                    "Placard");
+    l.CaptionedButton("gui_club_club_right_msg_add", msg, Box(0.03f, 0.88f, 0.3f, 0.09f), "New note",
+                      "MC_EditTopMsg");
+    l.CaptionedButton("gui_club_club_right_msg_edit", msg, Box(0.36f, 0.88f, 0.3f, 0.09f), "Placard",
+                      "MC_NewMsg");
     TextDialog(l, "gui_club_club_right_msg_newmsg_root", "gui_club_club_right_msg_newmsg_title_",
                "gui_club_club_right_msg_newmsg_edit", "MC_NewMsgConfirm", "Post", "MC_NewMsgCancel");
     // The club list tab.
     const std::string clubs = "gui_club_club_right_clublist_root";
     l.Add(clubs, kPlainWindowType, club, area);
-    l.Button("gui_club_clublist_change", clubs, "MC_ClubInfoChange");
-    l.s.places["gui_club_clublist_change"] = Box(0.65f, 0.92f, 0.33f, 0.07f);
-    l.s.captions["gui_club_clublist_change"] = "Our explanation";
+    l.CaptionedButton("gui_club_clublist_change", clubs, Box(0.65f, 0.92f, 0.33f, 0.07f), "Our explanation",
+                      "MC_ClubInfoChange");
     // The members, with the invitation's edit box among them: a panel that lets it take the keys.
     const std::string members = "gui_club_club_right_memberlist_root";
     EditPanel(l, members, club, area);
@@ -356,18 +358,17 @@ void OwnClubView(Layout& l) {
         l.Bind(line, "MouseClick", "MC_MemberList");
         l.Bind(line, "MouseDoubleClick", "MDC_MemberList");
     }
-    l.Button("gui_club_memberlist_back_button", members, "MC_MemberListUp");
-    l.s.places["gui_club_memberlist_back_button"] = Box(0.3f, 0.8f, 0.08f, 0.06f);
-    l.s.captions["gui_club_memberlist_back_button"] = "<";
-    l.Add("gui_club_memberlist_page_number", kLabelType, members, Box(0.39f, 0.8f, 0.12f, 0.06f));
-    l.Button("gui_club_memberlist_next_button", members, "MC_MemberListDown");
-    l.s.places["gui_club_memberlist_next_button"] = Box(0.52f, 0.8f, 0.08f, 0.06f);
-    l.s.captions["gui_club_memberlist_next_button"] = ">";
-    l.Edit("gui_club_memberlist_add", members);
-    l.s.places["gui_club_memberlist_add"] = Box(0.02f, 0.9f, 0.6f, 0.07f);
-    l.Button("gui_club_memberlist_add_button", members, "MC_AddMember");
-    l.s.places["gui_club_memberlist_add_button"] = Box(0.64f, 0.9f, 0.33f, 0.07f);
-    l.s.captions["gui_club_memberlist_add_button"] = "Invite";
+    // clang-format off
+    AddTable(l, {Once({
+        {"gui_club_memberlist_back_button", kButtonType, 0.3f, 0.8f, 0.08f, 0.06f, members.c_str(), "<",
+         {{"MouseClick", "MC_MemberListUp"}}},
+        {"gui_club_memberlist_page_number", kLabelType, 0.39f, 0.8f, 0.12f, 0.06f, members.c_str()},
+        {"gui_club_memberlist_next_button", kButtonType, 0.52f, 0.8f, 0.08f, 0.06f, members.c_str(), ">",
+         {{"MouseClick", "MC_MemberListDown"}}},
+        {"gui_club_memberlist_add", kEditboxType, 0.02f, 0.9f, 0.6f, 0.07f, members.c_str(), "", kEditEvents},
+        {"gui_club_memberlist_add_button", kButtonType, 0.64f, 0.9f, 0.33f, 0.07f, members.c_str(), "Invite",
+         {{"MouseClick", "MC_AddMember"}}}})});
+    // clang-format on
     // The member menu, which the screen moves beside the line it opens for: each entry's text,
     // and over it the entry's own window taking the click. The eighth entry has no function and
     // no word: it lies below the seven the menu shows.
@@ -436,9 +437,8 @@ void OwnClubView(Layout& l) {
         l.s.places[own[i].name] = Box(0.02f + 0.33f * float(i), 0.05f, 0.3f, 0.9f);
         l.s.captions[own[i].name] = own[i].caption;
     }
-    l.Button("gui_club_club_right_memberinfo_close", card, "MC_MemberInfoClose");
-    l.s.places["gui_club_club_right_memberinfo_close"] = Box(0.72f, 0.9f, 0.25f, 0.08f);
-    l.s.captions["gui_club_club_right_memberinfo_close"] = "Close";
+    l.CaptionedButton("gui_club_club_right_memberinfo_close", card, Box(0.72f, 0.9f, 0.25f, 0.08f), "Close",
+                      "MC_MemberInfoClose");
     // Power: the eight attributes in rows at the top, each its name, its bars (the cap behind the
     // club's level behind the own, which the screen sizes 13.7 pixels a level), minus, plus and
     // the level; below them the own bonus (its emblem, expiry, price and purchase), or the club's
@@ -462,10 +462,10 @@ void OwnClubView(Layout& l) {
             l.Add(N(bar.pattern, i), kImageWindowType, row, Box(0.32f, 0.35f, 0.34f, 0.3f));
             l.s.images[N(bar.pattern, i)] = bar.image;
         }
-        CaptionedButton(l, N("gui_coop_club_right_power_minus%d", i), row, "MC_PowerMinus",
-                        Box(0.68f, 0.05f, 0.08f, 0.9f), "-");
-        CaptionedButton(l, N("gui_coop_club_right_power_plus%d", i), row, "MC_PowerPlus",
-                        Box(0.77f, 0.05f, 0.08f, 0.9f), "+");
+        l.CaptionedButton(N("gui_coop_club_right_power_minus%d", i), row, Box(0.68f, 0.05f, 0.08f, 0.9f), "-",
+                          "MC_PowerMinus");
+        l.CaptionedButton(N("gui_coop_club_right_power_plus%d", i), row, Box(0.77f, 0.05f, 0.08f, 0.9f), "+",
+                          "MC_PowerPlus");
         l.Add(N("gui_club_club_right_power_exp%d_lv", i), kLabelType, row, Box(0.86f, 0, 0.14f, 1));
     }
     const std::string player = "gui_club_club_right_power_player_root";
@@ -479,14 +479,14 @@ void OwnClubView(Layout& l) {
     for (const char* part :
          {"gui_club_club_right_power_player_emblem_label1", "gui_club_club_right_power_player_emblem_label2"})
         l.Add(part, kImageWindowType, player, Box(0.06f, 0.24f, 0.14f, 0.5f));
-    CaptionedButton(l, "gui_club_club_right_power_player_emblem", player, "MC_ChangeEmblem",
-                    Box(0.23f, 0.36f, 0.2f, 0.24f), "Emblem");
-    CaptionedButton(l, "gui_club_club_right_power_player_buy", player, "MC_PersonalPowerChange",
-                    Box(0.52f, 0.6f, 0.44f, 0.26f), "Buy the bonus");
+    l.CaptionedButton("gui_club_club_right_power_player_emblem", player, Box(0.23f, 0.36f, 0.2f, 0.24f),
+                      "Emblem", "MC_ChangeEmblem");
+    l.CaptionedButton("gui_club_club_right_power_player_buy", player, Box(0.52f, 0.6f, 0.44f, 0.26f),
+                      "Buy the bonus", "MC_PersonalPowerChange");
     const std::string leader = "gui_club_club_right_power_leader_root";
     l.Add(leader, kPlainWindowType, power, Box(0, 0.88f, 1, 0.1f));
-    CaptionedButton(l, "gui_club_club_right_power_leader_change", leader, "MC_ClubPowerChange",
-                    Box(0.02f, 0.08f, 0.6f, 0.84f), "Improve the club's attributes");
+    l.CaptionedButton("gui_club_club_right_power_leader_change", leader, Box(0.02f, 0.08f, 0.6f, 0.84f),
+                      "Improve the club's attributes", "MC_ClubPowerChange");
     const std::string strong = "gui_club_club_right_power_leader_strong_root";
     l.Add(strong, kPlainWindowType, power, Box(0, 0.54f, 1, 0.44f));
     for (int i = 1; i >= 0; --i) {
@@ -495,119 +495,106 @@ void OwnClubView(Layout& l) {
         l.Add(N("gui_coop_club_right_power_leaderstrong_text_price%d", i), kLabelType, strong,
               Box(0.02f, 0.56f, 0.96f, 0.16f));
     }
-    CaptionedButton(l, "gui_club_club_right_power_leaderstrong_ok", strong, "MC_ClubPowerChangeOK",
-                    Box(0.18f, 0.78f, 0.3f, 0.18f), "Pay");
-    CaptionedButton(l, "gui_club_club_right_power_leaderstrong_cancel", strong, "MC_ClubPowerChangeCancel",
-                    Box(0.52f, 0.78f, 0.3f, 0.18f), "Cancel");
+    l.CaptionedButton("gui_club_club_right_power_leaderstrong_ok", strong, Box(0.18f, 0.78f, 0.3f, 0.18f),
+                      "Pay", "MC_ClubPowerChangeOK");
+    l.CaptionedButton("gui_club_club_right_power_leaderstrong_cancel", strong, Box(0.52f, 0.78f, 0.3f, 0.18f),
+                      "Cancel", "MC_ClubPowerChangeCancel");
     // The emblem.
     const std::string emblem = "gui_club_club_right_emblem_root";
     l.Add(emblem, kPanelType, club, area);
-    l.Button("gui_club_club_right_emblem_lab0", emblem, "MC_EmblemTypeChange");
-    l.Button("gui_club_club_right_emblem_lab1", emblem, "MC_EmblemTypeChange");
-    // The symbol and the shape, alone and combined (the symbol over the shape), are pictures.
-    for (const char* part : {"_lab0_b", "_lab1_b", "_up_label_front", "_up_label_back",
-                             "_up_label_final_back", "_up_label_final_front", "_text", "_explain_text"})
-        l.Add(emblem.substr(0, emblem.size() - 5) + part,
-              std::strstr(part, "_up_label") != nullptr ? kImageWindowType : kPanelType, emblem);
-    l.Button("gui_club_club_right_emblem_change", emblem, "MC_EmblemChange");
-    l.Button("gui_club_club_right_emblem_back", emblem, "MC_EmblemBack");
     // The page's top and left, beside the icon table (which the screen shows at the lower right):
-    // the two halves' buttons with their marks, the symbol, the shape and both combined, the
-    // price and its explanation, then change and back.
-    const std::string page = "gui_club_club_right_emblem";
-    for (const auto& [part, place, caption] :
-         {std::tuple{"_lab0", Box(0.02f, 0.02f, 0.3f, 0.07f), "Symbol"},
-          {"_lab1", Box(0.34f, 0.02f, 0.3f, 0.07f), "Shape"},
-          {"_lab0_b", Box(0.02f, 0.09f, 0.3f, 0.015f), ""},
-          {"_lab1_b", Box(0.34f, 0.09f, 0.3f, 0.015f), ""},
-          {"_up_label_front", Box(0.02f, 0.12f, 0.14f, 0.13f), ""},
-          {"_up_label_back", Box(0.18f, 0.12f, 0.14f, 0.13f), ""},
-          {"_up_label_final_back", Box(0.36f, 0.12f, 0.14f, 0.13f), ""},
-          {"_up_label_final_front", Box(0.385f, 0.145f, 0.09f, 0.08f), ""},
-          {"_text", Box(0.53f, 0.12f, 0.45f, 0.06f), ""},
-          {"_explain_text", Box(0.53f, 0.185f, 0.45f, 0.06f), ""},
-          {"_change", Box(0.02f, 0.3f, 0.24f, 0.07f), "Change"},
-          {"_back", Box(0.02f, 0.39f, 0.24f, 0.07f), "Back"}}) {
-        l.s.places[page + part] = place;
-        if (*caption != '\0') l.s.captions[page + part] = caption;
-    }
+    // the two halves' buttons with their marks, the symbol, the shape and both combined (the
+    // symbol over the shape, all pictures), the price and its explanation, then change and back.
+    const char* const page = "gui_club_club_right_emblem_root";
+    // clang-format off
+    AddTable(l, {Once({
+        {"gui_club_club_right_emblem_lab0", kButtonType, 0.02f, 0.02f, 0.3f, 0.07f, page, "Symbol",
+         {{"MouseClick", "MC_EmblemTypeChange"}}},
+        {"gui_club_club_right_emblem_lab1", kButtonType, 0.34f, 0.02f, 0.3f, 0.07f, page, "Shape",
+         {{"MouseClick", "MC_EmblemTypeChange"}}},
+        {"gui_club_club_right_emblem_lab0_b", kPanelType, 0.02f, 0.09f, 0.3f, 0.015f, page},
+        {"gui_club_club_right_emblem_lab1_b", kPanelType, 0.34f, 0.09f, 0.3f, 0.015f, page},
+        {"gui_club_club_right_emblem_up_label_front", kImageWindowType, 0.02f, 0.12f, 0.14f, 0.13f, page},
+        {"gui_club_club_right_emblem_up_label_back", kImageWindowType, 0.18f, 0.12f, 0.14f, 0.13f, page},
+        {"gui_club_club_right_emblem_up_label_final_back", kImageWindowType, 0.36f, 0.12f, 0.14f, 0.13f,
+         page},
+        {"gui_club_club_right_emblem_up_label_final_front", kImageWindowType, 0.385f, 0.145f, 0.09f, 0.08f,
+         page},
+        {"gui_club_club_right_emblem_text", kPanelType, 0.53f, 0.12f, 0.45f, 0.06f, page},
+        {"gui_club_club_right_emblem_explain_text", kPanelType, 0.53f, 0.185f, 0.45f, 0.06f, page},
+        {"gui_club_club_right_emblem_change", kButtonType, 0.02f, 0.3f, 0.24f, 0.07f, page, "Change",
+         {{"MouseClick", "MC_EmblemChange"}}},
+        {"gui_club_club_right_emblem_back", kButtonType, 0.02f, 0.39f, 0.24f, 0.07f, page, "Back",
+         {{"MouseClick", "MC_EmblemBack"}}}})});
+    // clang-format on
     // The uniforms.
     const std::string cloth = "gui_club_club_right_cloth_root";
     l.Add(cloth, kPanelType, club, area);
-    const std::string member = "gui_club_club_right_cloth_member_root";
-    l.Add(member, kPlainWindowType, cloth, Box(0, 0, 1, 1));
-    // The title and its shadow are texts, the three uniform pieces pictures.
-    for (const char* part :
-         {"_text1", "_text0", "_show_text", "_cloth_label0", "_cloth_label1", "_cloth_label2"})
-        l.Add(member.substr(0, member.size() - 5) + part,
-              std::strstr(part, "_cloth_label") != nullptr ? kImageWindowType
-              : std::strstr(part, "_text") == part         ? kLabelType
-                                                           : kPanelType,
-              member);
-    l.Add("gui_club_club_right_cloth_member_show_v", kCheckbox, member);
-    l.Bind("gui_club_club_right_cloth_member_show_v", "MouseClick", "MC_ClothEquip");
-    l.Button("gui_club_club_right_cloth_member_boy", member, "MC_ClothSexChange");
-    l.Button("gui_club_club_right_cloth_member_girl", member, "MC_ClothSexChange");
-    l.Button("gui_club_club_right_cloth_member_changecloth", member, "MC_ClubPageChange");
-    // All at the right: the screen stands the uniform's figure in the left part (488 pixels in).
-    const std::string prefix = "gui_club_club_right_cloth_member";
-    for (const auto& [part, place] : {std::pair{"_text0", Box(0.52f, 0.02f, 0.46f, 0.07f)},
-                                      {"_text1", Box(0.52f, 0.02f, 0.46f, 0.07f)},
-                                      {"_cloth_label0", Box(0.52f, 0.2f, 0.14f, 0.18f)},
-                                      {"_cloth_label1", Box(0.68f, 0.2f, 0.14f, 0.18f)},
-                                      {"_cloth_label2", Box(0.84f, 0.2f, 0.14f, 0.18f)},
-                                      {"_show_text", Box(0.52f, 0.45f, 0.36f, 0.07f)},
-                                      {"_show_v", Box(0.9f, 0.45f, 0.07f, 0.07f)},
-                                      {"_boy", Box(0.52f, 0.6f, 0.46f, 0.08f)},
-                                      {"_girl", Box(0.52f, 0.6f, 0.46f, 0.08f)},
-                                      {"_changecloth", Box(0.52f, 0.72f, 0.46f, 0.08f)}})
-        l.s.places[prefix + part] = place;
-    l.s.captions[prefix + "_boy"] = "Boys' uniform";
-    l.s.captions[prefix + "_girl"] = "Girls' uniform";
-    l.s.captions[prefix + "_changecloth"] = "Change the uniform";
-    const std::string edit = "gui_club_club_right_cloth_leader_root";
-    l.Add(edit, kPlainWindowType, cloth, Box(0, 0, 1, 0.55f));
-    l.Button("gui_club_club_right_cloth_leader_boy", edit, "MC_ClothSexChange");
-    l.Button("gui_club_club_right_cloth_leader_girl", edit, "MC_ClothSexChange");
-    for (const char* kind : {"upper", "pants", "pr"}) {
-        const std::string base = std::string("gui_club_club_right_cloth_leader_") + kind;
-        l.Button(base, edit, "MC_ClothTypeChange");
-        l.Image(base + "_b", edit);
-    }
-    for (int i = 0; i < 3; ++i)
-        l.Add(N("gui_club_club_right_cloth_leader_up_label%d", i), kImageWindowType, edit);
-    l.Image("gui_club_club_right_cloth_leader_explain_text", edit);
-    l.Button("gui_club_club_right_cloth_leader_back", edit, "MC_ClubPageChange");
-    l.Button("gui_club_club_right_cloth_leader_try", edit, "MC_ClothTry");
-    l.Button("gui_club_club_right_cloth_leader_buy", edit, "MC_ClothBuy");
-    l.Button("gui_club_club_right_cloth_leader_reset", edit, "MC_ClothReset");
-    // The sex and the three kinds in a row, the picked pieces below their kinds, the explanation
-    // at the left and the commands under it, beside the icon table at the lower right.
-    const std::string editing = "gui_club_club_right_cloth_leader";
-    for (const auto& [part, place, caption] : {std::tuple{"_boy", Box(0.02f, 0.02f, 0.46f, 0.12f), "Boys"},
-                                               {"_girl", Box(0.02f, 0.02f, 0.46f, 0.12f), "Girls"},
-                                               {"_upper", Box(0.5f, 0.02f, 0.155f, 0.12f), "Upper"},
-                                               {"_pants", Box(0.665f, 0.02f, 0.155f, 0.12f), "Pants"},
-                                               {"_pr", Box(0.83f, 0.02f, 0.155f, 0.12f), "PR"},
-                                               {"_upper_b", Box(0.5f, 0.15f, 0.155f, 0.02f), ""},
-                                               {"_pants_b", Box(0.665f, 0.15f, 0.155f, 0.02f), ""},
-                                               {"_pr_b", Box(0.83f, 0.15f, 0.155f, 0.02f), ""},
-                                               {"_up_label0", Box(0.52f, 0.2f, 0.11f, 0.26f), ""},
-                                               {"_up_label1", Box(0.685f, 0.2f, 0.11f, 0.26f), ""},
-                                               {"_up_label2", Box(0.85f, 0.2f, 0.11f, 0.26f), ""},
-                                               {"_explain_text", Box(0.02f, 0.2f, 0.46f, 0.2f), ""},
-                                               {"_back", Box(0.02f, 0.52f, 0.24f, 0.1f), "Back"},
-                                               {"_try", Box(0.02f, 0.64f, 0.24f, 0.1f), "Try on"},
-                                               {"_buy", Box(0.02f, 0.76f, 0.24f, 0.1f), "Buy"},
-                                               {"_reset", Box(0.02f, 0.88f, 0.24f, 0.1f), "Reset"}}) {
-        l.s.places[editing + part] = place;
-        if (*caption != '\0') l.s.captions[editing + part] = caption;
-    }
-    const std::string view = "gui_club_club_right_cloth_leader_view_msg_root";
-    l.Add(view, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
-    l.Image("gui_club_club_right_cloth_leader_view_msg_title_0", view);
-    l.Image("gui_club_club_right_cloth_leader_view_msg_title_1", view);
-    l.Button("gui_club_club_right_cloth_leader_view_msg_ok", view, "MC_ClothViewOK");
+    // The member's view, all at the right (the screen stands the uniform's figure in the left
+    // part, 488 pixels in): the title and its shadow, the three uniform pieces (pictures), the
+    // show mark and the buttons. The leader's editor: the sex and the three kinds in a row, the
+    // picked pieces below their kinds, the explanation at the left and the commands under it,
+    // beside the icon table at the lower right. Then the editor's notice.
+    const char* const member = "gui_club_club_right_cloth_member_root";
+    const char* const edit = "gui_club_club_right_cloth_leader_root";
+    const char* const view = "gui_club_club_right_cloth_leader_view_msg_root";
+    const std::vector<TableEvent> sex = {{"MouseClick", "MC_ClothSexChange"}};
+    const std::vector<TableEvent> kind = {{"MouseClick", "MC_ClothTypeChange"}};
+    // clang-format off
+    AddTable(l, {Once({
+        {member, kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, cloth.c_str()},
+        {"gui_club_club_right_cloth_member_text1", kLabelType, 0.52f, 0.02f, 0.46f, 0.07f, member},
+        {"gui_club_club_right_cloth_member_text0", kLabelType, 0.52f, 0.02f, 0.46f, 0.07f, member},
+        {"gui_club_club_right_cloth_member_show_text", kPanelType, 0.52f, 0.45f, 0.36f, 0.07f, member},
+        {"gui_club_club_right_cloth_member_cloth_label0", kImageWindowType, 0.52f, 0.2f, 0.14f, 0.18f,
+         member},
+        {"gui_club_club_right_cloth_member_cloth_label1", kImageWindowType, 0.68f, 0.2f, 0.14f, 0.18f,
+         member},
+        {"gui_club_club_right_cloth_member_cloth_label2", kImageWindowType, 0.84f, 0.2f, 0.14f, 0.18f,
+         member},
+        {"gui_club_club_right_cloth_member_show_v", kCheckbox, 0.9f, 0.45f, 0.07f, 0.07f, member, "",
+         {{"MouseClick", "MC_ClothEquip"}}},
+        {"gui_club_club_right_cloth_member_boy", kButtonType, 0.52f, 0.6f, 0.46f, 0.08f, member,
+         "Boys' uniform", sex},
+        {"gui_club_club_right_cloth_member_girl", kButtonType, 0.52f, 0.6f, 0.46f, 0.08f, member,
+         "Girls' uniform",
+         sex},
+        {"gui_club_club_right_cloth_member_changecloth", kButtonType, 0.52f, 0.72f, 0.46f, 0.08f, member,
+         "Change the uniform", {{"MouseClick", "MC_ClubPageChange"}}},
+        {edit, kPlainWindowType, 0.0f, 0.0f, 1.0f, 0.55f, cloth.c_str()},
+        {"gui_club_club_right_cloth_leader_boy", kButtonType, 0.02f, 0.02f, 0.46f, 0.12f, edit, "Boys", sex},
+        {"gui_club_club_right_cloth_leader_girl", kButtonType, 0.02f, 0.02f, 0.46f, 0.12f, edit, "Girls",
+         sex},
+        {"gui_club_club_right_cloth_leader_upper", kButtonType, 0.5f, 0.02f, 0.155f, 0.12f, edit, "Upper",
+         kind},
+        {"gui_club_club_right_cloth_leader_upper_b", kPanelType, 0.5f, 0.15f, 0.155f, 0.02f, edit},
+        {"gui_club_club_right_cloth_leader_pants", kButtonType, 0.665f, 0.02f, 0.155f, 0.12f, edit, "Pants",
+         kind},
+        {"gui_club_club_right_cloth_leader_pants_b", kPanelType, 0.665f, 0.15f, 0.155f, 0.02f, edit},
+        {"gui_club_club_right_cloth_leader_pr", kButtonType, 0.83f, 0.02f, 0.155f, 0.12f, edit, "PR", kind},
+        {"gui_club_club_right_cloth_leader_pr_b", kPanelType, 0.83f, 0.15f, 0.155f, 0.02f, edit},
+        {"gui_club_club_right_cloth_leader_up_label0", kImageWindowType, 0.52f, 0.2f, 0.11f, 0.26f, edit},
+        {"gui_club_club_right_cloth_leader_up_label1", kImageWindowType, 0.685f, 0.2f, 0.11f, 0.26f, edit},
+        {"gui_club_club_right_cloth_leader_up_label2", kImageWindowType, 0.85f, 0.2f, 0.11f, 0.26f, edit},
+        {"gui_club_club_right_cloth_leader_explain_text", kPanelType, 0.02f, 0.2f, 0.46f, 0.2f, edit},
+        {"gui_club_club_right_cloth_leader_back", kButtonType, 0.02f, 0.52f, 0.24f, 0.1f, edit, "Back",
+         {{"MouseClick", "MC_ClubPageChange"}}},
+        {"gui_club_club_right_cloth_leader_try", kButtonType, 0.02f, 0.64f, 0.24f, 0.1f, edit, "Try on",
+         {{"MouseClick", "MC_ClothTry"}}},
+        {"gui_club_club_right_cloth_leader_buy", kButtonType, 0.02f, 0.76f, 0.24f, 0.1f, edit, "Buy",
+         {{"MouseClick", "MC_ClothBuy"}}},
+        {"gui_club_club_right_cloth_leader_reset", kButtonType, 0.02f, 0.88f, 0.24f, 0.1f, edit, "Reset",
+         {{"MouseClick", "MC_ClothReset"}}},
+        {view, kPanelType, 0.3f, 0.3f, 0.4f, 0.35f},
+        {"gui_club_club_right_cloth_leader_view_msg_title_0", kPanelType, 0.0f, 0.0f, 0.0f, 0.0f, view, "",
+         {}, "",
+         kInGrid},
+        {"gui_club_club_right_cloth_leader_view_msg_title_1", kPanelType, 0.0f, 0.0f, 0.0f, 0.0f, view, "",
+         {}, "",
+         kInGrid},
+        {"gui_club_club_right_cloth_leader_view_msg_ok", kButtonType, 0.0f, 0.0f, 0.0f, 0.0f, view, "",
+         {{"MouseClick", "MC_ClothViewOK"}}, "", kInGrid}})});
+    // clang-format on
 }
 
 }  // namespace
@@ -622,24 +609,28 @@ ScreenEntry ClubScreen() {
     Layout l("club");
     // The title: the screen's decorations, the club's name and, where the screen puts them
     // (368 pixels in and a little above), its emblem's two layers.
-    l.Add("gui_club" + std::string(kUnshownSuffix), kPlainWindowType, "", Box(0, 0, 0, 0));
-    const std::string title = "gui_club_title";
-    l.Add(title, kPanelType, "", Box(0.01f, 0.01f, 0.98f, 0.07f));
-    l.Add("gui_club_bg_yezi_l", kImageWindowType, title, Box(0.005f, 0.1f, 0.035f, 0.8f));
-    l.Add("gui_club_bg_logo_l", kImageWindowType, title, Box(0.045f, 0.1f, 0.035f, 0.8f));
-    l.Add("gui_club_name", kLabelType, title, Box(0.09f, 0, 0.36f, 1));
-    l.Add("gui_club_name_shadow", kLabelType, "gui_club" + std::string(kUnshownSuffix), Box(0, 0, 1, 1));
+    const std::string unshownName = "gui_club" + std::string(kUnshownSuffix);
+    const char* const unshown = unshownName.c_str();
+    const char* const title = "gui_club_title";
     // The emblem's place: the screen puts each layer 368 pixels in and 6 above the top of the
     // window holding it, so the holder begins 6 pixels below the title's top; the back layer
     // under the front one.
-    const std::string emblem = "gui_club_title_emblem";
-    l.Add(emblem, kPlainWindowType, title, Box(0, 0.16f, 1, 0.84f));
-    for (const char* layer : {"gui_club_emblem_1", "gui_club_emblem_0"})
-        l.Add(layer, kImageWindowType, emblem, Box(0.469f, 0, 0.04f, 1));
-    l.Add("gui_club_bg_yezi_m", kImageWindowType, title, Box(0.52f, 0.1f, 0.035f, 0.8f));
-    l.Add("gui_club_bg_logo_r", kImageWindowType, title, Box(0.56f, 0.1f, 0.035f, 0.8f));
-    l.Add("gui_club_bg_yezi_r", kImageWindowType, title, Box(0.6f, 0.1f, 0.035f, 0.8f));
-    l.Add("gui_club_bg_right_root", kPlainWindowType, "", Box(0.6f, 0.1f, 0.38f, 0.8f));
+    const char* const emblem = "gui_club_title_emblem";
+    // clang-format off
+    AddTable(l, {Once({{unshown, kPlainWindowType, 0.0f, 0.0f, 0.0f, 0.0f},
+                       {title, kPanelType, 0.01f, 0.01f, 0.98f, 0.07f},
+                       {"gui_club_bg_yezi_l", kImageWindowType, 0.005f, 0.1f, 0.035f, 0.8f, title},
+                       {"gui_club_bg_logo_l", kImageWindowType, 0.045f, 0.1f, 0.035f, 0.8f, title},
+                       {"gui_club_name", kLabelType, 0.09f, 0.0f, 0.36f, 1.0f, title},
+                       {"gui_club_name_shadow", kLabelType, 0.0f, 0.0f, 1.0f, 1.0f, unshown},
+                       {emblem, kPlainWindowType, 0.0f, 0.16f, 1.0f, 0.84f, title},
+                       {"gui_club_emblem_1", kImageWindowType, 0.469f, 0.0f, 0.04f, 1.0f, emblem},
+                       {"gui_club_emblem_0", kImageWindowType, 0.469f, 0.0f, 0.04f, 1.0f, emblem},
+                       {"gui_club_bg_yezi_m", kImageWindowType, 0.52f, 0.1f, 0.035f, 0.8f, title},
+                       {"gui_club_bg_logo_r", kImageWindowType, 0.56f, 0.1f, 0.035f, 0.8f, title},
+                       {"gui_club_bg_yezi_r", kImageWindowType, 0.6f, 0.1f, 0.035f, 0.8f, title},
+                       {"gui_club_bg_right_root", kPlainWindowType, 0.6f, 0.1f, 0.38f, 0.8f}})});
+    // clang-format on
     ClubList(l);
     NoClubView(l);
     OwnClubView(l);
@@ -661,20 +652,21 @@ ScreenEntry ClubScreen() {
     // The screen's message box: its text, and below it either yes and no or one OK.
     // It stands at the left, clear of the member card's and the uniform's figure, which the
     // screen draws above every window 488 pixels in.
-    const std::string msg = "gui_club_msg_root";
-    l.Add(msg, kPanelType, "", Box(0.02f, 0.3f, 0.4f, 0.3f));
-    l.Add("gui_club_msg_text", kMultiLineTextType, msg, Box(0.05f, 0.06f, 0.9f, 0.6f));
-    const std::string two = "gui_club_msg_double_button_root", one = "gui_club_msg_single_button_root";
-    l.Add(two, kPlainWindowType, msg, Box(0, 0.72f, 1, 0.22f));
-    l.Add(one, kPlainWindowType, msg, Box(0, 0.72f, 1, 0.22f));
-    for (const auto& [name, parent, handler, caption, x] :
-         {std::tuple{"gui_club_msg_yes", two, "MC_MsgYes", "Yes", 0.1f},
-          {"gui_club_msg_no", two, "MC_MsgNo", "No", 0.6f},
-          {"gui_club_msg_ok", one, "MC_MsgYes", "OK", 0.35f}}) {
-        l.Button(name, parent, handler);
-        l.s.places[name] = Box(x, 0.05f, 0.3f, 0.9f);
-        l.s.captions[name] = caption;
-    }
+    const char* const msg = "gui_club_msg_root";
+    const char* const two = "gui_club_msg_double_button_root";
+    const char* const one = "gui_club_msg_single_button_root";
+    // clang-format off
+    AddTable(l, {Once({{msg, kPanelType, 0.02f, 0.3f, 0.4f, 0.3f},
+                       {"gui_club_msg_text", kMultiLineTextType, 0.05f, 0.06f, 0.9f, 0.6f, msg},
+                       {two, kPlainWindowType, 0.0f, 0.72f, 1.0f, 0.22f, msg},
+                       {one, kPlainWindowType, 0.0f, 0.72f, 1.0f, 0.22f, msg},
+                       {"gui_club_msg_yes", kButtonType, 0.1f, 0.05f, 0.3f, 0.9f, two, "Yes",
+                        {{"MouseClick", "MC_MsgYes"}}},
+                       {"gui_club_msg_no", kButtonType, 0.6f, 0.05f, 0.3f, 0.9f, two, "No",
+                        {{"MouseClick", "MC_MsgNo"}}},
+                       {"gui_club_msg_ok", kButtonType, 0.35f, 0.05f, 0.3f, 0.9f, one, "OK",
+                        {{"MouseClick", "MC_MsgYes"}}}})});
+    // clang-format on
     l.Handlers({"IMEOn",
                 "IMEOff",
                 "MC_ClubListSort",
@@ -753,11 +745,10 @@ ScreenEntry ClubScreen() {
                 "MC_EmblemBack",
                 "MC_ChangeEmblem"},
                {{"MC_Help", "gui_club_noclub_main_root"}});
-    l.s.places["MC_StageClose"] = Box(0.86f, 0.02f, 0.12f, 0.06f);
-    l.s.captions["MC_StageClose"] = "Close";
-    l.s.captions["MC_Mail"] = "Mail";
-    l.s.captions["MC_Help"] = "Help";
-    l.s.places["MC_Mail"] = Box(0.72f, 0.02f, 0.12f, 0.06f);
+    AddHandlerButtons(l, {{"MC_StageClose", "", 0.86f, 0.02f, 0.12f, 0.06f, "Close"},
+                          {"MC_Mail", "", 0.72f, 0.02f, 0.12f, 0.06f, "Mail"}});
+    // The help's button lies in the grid of the no-club view's panel.
+    l.Caption("MC_Help", "Help");
     return l.Finish();
 }
 

@@ -238,12 +238,11 @@ ScreenEntry ReplayScreen() {
     // A plain window, which rises on a click, so that its boxes take the keys (under an image
     // panel, which does not, they never would); its look behind them.
     const char* const edit = "gui_replay_player_edit";
-    const std::vector<TableEvent> keys = {{"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}};
     AddTable(l, {Once({
         {edit, kPlainWindowType, 0.2f, 0.15f, 0.6f, 0.6f, "gui_replay_player"},
         {"gui_replay_player_edit_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, edit},
-        {"gui_replay_player_edit_name", kEditboxType, 0.05f, 0.05f, 0.9f, 0.1f, edit, "", keys},
-        {"gui_replay_player_edit_text", kMultiLineFieldType, 0.05f, 0.2f, 0.9f, 0.6f, edit, "", keys},
+        {"gui_replay_player_edit_name", kEditboxType, 0.05f, 0.05f, 0.9f, 0.1f, edit, "", kEditEvents},
+        {"gui_replay_player_edit_text", kMultiLineFieldType, 0.05f, 0.2f, 0.9f, 0.6f, edit, "", kEditEvents},
         {"gui_replay_pageup", kButtonType, 0.3f, 0.9f, 0.08f, 0.05f, "", "<", {{"MouseClick", "PageUP"}}},
         {"gui_replay_page_text", kLabelType, 0.39f, 0.9f, 0.1f, 0.05f},
         {"gui_replay_pagedown", kButtonType, 0.5f, 0.9f, 0.08f, 0.05f, "", ">", {{"MouseClick", "PageDown"}}},
@@ -566,7 +565,7 @@ ScreenEntry StatusScreen() {
         {"gui_statue_self_comment_msg_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, comment},
         {"statue_self_comment_word", kLabelType, 0.05f, 0.06f, 0.9f, 0.2f, comment, "Your comment:"},
         {"statue_self_comment_text", kEditboxType, 0.05f, 0.3f, 0.9f, 0.22f, comment, "",
-         {{"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}}},
+         kEditEvents},
         {"gui_button_comment_ok", kButtonType, 0.1f, 0.64f, 0.35f, 0.26f, comment, "OK",
          {{"MouseClick", "EditComfirm"}}},
         {"gui_button_comment_cancel", kButtonType, 0.55f, 0.64f, 0.35f, 0.26f, comment, "Cancel",

@@ -192,7 +192,6 @@ ScreenEntry FriendList() {
     }
     const char* const bottom = "gui_friendlist_bottom";
     const char* const message = "gui_friendlist_msg";
-    const std::vector<TableEvent> keys = {{"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}};
     // clang-format off
     AddTable(l, {Once({
         {bottom, kPlainWindowType, 0.05f, 0.83f, 0.5f, 0.1f},
@@ -201,7 +200,7 @@ ScreenEntry FriendList() {
         {"gui_friendlist_list_page", kLabelType, 0.09f, 0.0f, 0.2f, 0.45f, bottom},
         {"gui_friendlist_list_arrow_r", kButtonType, 0.3f, 0.0f, 0.08f, 0.45f, bottom, ">",
          {{"MouseClick", "MC_right"}}},
-        {"gui_friendlist_register_text", kEditboxType, 0.0f, 0.55f, 0.45f, 0.45f, bottom, "", keys},
+        {"gui_friendlist_register_text", kEditboxType, 0.0f, 0.55f, 0.45f, 0.45f, bottom, "", kEditEvents},
         {"gui_friendlist_register", kButtonType, 0.47f, 0.55f, 0.24f, 0.45f, bottom, "Add friend",
          {{"MouseClick", "MC_register"}}},
         {"gui_friendlist_list_option", kButtonType, 0.73f, 0.55f, 0.27f, 0.45f, bottom, "Options",
@@ -225,7 +224,8 @@ ScreenEntry FriendList() {
          {{"MouseClick", "MC_comment_edit"}}},
         {comment, kPlainWindowType, 0.3f, 0.35f, 0.4f, 0.25f},
         {"gui_friendlist_comment_msg_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, comment},
-        {"gui_friendlist_comment_text", kEditboxType, 0.0f, 0.0f, 0.0f, 0.0f, comment, "", keys, "", kInGrid},
+        {"gui_friendlist_comment_text", kEditboxType, 0.0f, 0.0f, 0.0f, 0.0f, comment, "", kEditEvents, "",
+         kInGrid},
         {"gui_friendlist_comment_change", kButtonType, 0.0f, 0.0f, 0.0f, 0.0f, comment, "Keep",
          {{"MouseClick", "MC_comment_change"}}, "", kInGrid},
         {"gui_friendlist_comment_cancel", kButtonType, 0.0f, 0.0f, 0.0f, 0.0f, comment, "Cancel",
