@@ -34,6 +34,11 @@ inline std::string Box(float x, float y, float w, float h) {
     return text;
 }
 
+// A place given in pixels of the 800 x 600 screen the layouts are drawn for.
+inline std::string Pixels(float x, float y, float w, float h) {
+    return Box(x / 800.0f, y / 600.0f, w / 800.0f, h / 600.0f);
+}
+
 // A screen's entry as it is put together: windows of a type under a parent, events bound to
 // handlers, and a grid for every part whose windows have no place of their own. Fixed parts
 // of a screen are written as layout tables (below); the calls here are for what is computed.
@@ -145,13 +150,16 @@ struct TableEvent {
 
 // The events of an edit box: the input method is on while the box has the keys.
 inline const std::vector<TableEvent> kEditEvents = {{"Activated", "IMEOn"}, {"Deactivated", "IMEOff"}};
+// The events of a window with a tip: the tip follows the pointer over it.
+inline const std::vector<TableEvent> kTipEvents = {
+    {"MouseEnter", "TipsEnter"}, {"MouseLeave", "TipsLeave"}, {"MouseMove", "TipsMove"}};
 
 // What a table window's place is measured from.
 enum TablePlace {
     kFromStep,    // the step's origin, in the parent's units
     kFromParent,  // the parent's corner, whatever the step
-    kUnderMenu,   // pixels of the whole 800 x 600 screen from the step's origin, fitted below the
-                  // main menu's band
+    kPixels,      // pixels of the whole 800 x 600 screen from the step's origin
+    kUnderMenu,   // the same, fitted below the main menu's band
     kInGrid,      // none of its own: the layout's grid places it (Layout::Finish)
 };
 
@@ -205,6 +213,8 @@ inline std::string TablePlaceText(const TableWindow& window, float x, float y) {
             return Box(x + window.x, y + window.y, window.w, window.h);
         case kFromParent:
             return Box(window.x, window.y, window.w, window.h);
+        case kPixels:
+            return Pixels(x + window.x, y + window.y, window.w, window.h);
         case kUnderMenu:
             return UnderMenu(x + window.x, y + window.y, window.w, window.h);
         case kInGrid:

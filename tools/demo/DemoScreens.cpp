@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <set>
 
+#include "demo/DemoLayoutBuilder.h"
+
 namespace demo {
 
 namespace {
@@ -69,18 +71,6 @@ std::string Place(const std::string& place, float top) {
     return text;
 }
 
-std::string Numbered(const char* format, int n) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-std::string Box(float x, float y, float w, float h) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%g %g %g %g", double(x), double(y), double(w), double(h));
-    return text;
-}
-
 // The screens of the GUI state still to be built: their root window alone.
 ScreenEntry EmptyScreen(const char* layout) {
     ScreenEntry screen;
@@ -100,11 +90,6 @@ void Replace(std::vector<ScreenEntry>& list, const ScreenEntry& screen) {
         if (entry.layout == screen.layout && entry.folder == screen.folder) entry = screen;
 }
 
-// A place given in pixels of the 800 x 600 screen the layouts are drawn for.
-std::string Px(float x, float y, float w, float h) {
-    return Box(x / 800.0f, y / 600.0f, w / 800.0f, h / 600.0f);
-}
-
 // The chat panel of the global layer (the chat's own windows, the handlers it registers and
 // the events its layout binds to them). The screens move the whole panel by their placement
 // offset: (0, 0) on the room list, (-70, 0) in the waiting room, (-302, 279) in a match and
@@ -113,194 +98,191 @@ std::string Px(float x, float y, float w, float h) {
 // the room list, left of the middle in the waiting room, at the bottom left in a match and in
 // the club screen.
 ScreenEntry ChatPanel() {
-    ScreenEntry s;
-    s.layout = "chatting";
-    s.folder = "GlobalGUI";
-    auto window = [&s](const std::string& name, const char* type, const std::string& place,
-                       const std::string& parent = "") {
-        s.windows.push_back(name);
-        if (type != kPlainWindowType) s.types[name] = type;
-        if (!place.empty()) s.places[name] = place;
-        if (!parent.empty()) s.parents[name] = parent;
-    };
-    auto bind = [&s](const std::string& name, const char* event, const char* handler) {
-        s.events.push_back({name, event, handler});
-    };
-    auto tips = [&](const std::string& name) {
-        bind(name, "MouseEnter", "TipsEnter");
-        bind(name, "MouseLeave", "TipsLeave");
-        bind(name, "MouseMove", "TipsMove");
-    };
+    Layout l("chatting");
+    l.s.folder = "GlobalGUI";
     const float left = 306, top = 66, width = 324, bottom = 282;
-    s.windows.push_back("gui_chatting");
-    window("gui_chat_common", kPlainWindowType, Box(0, 0, 1, 1));
-    // The panel's backdrop; a click on it closes the popups.
-    window("gui_chat_back", kPanelType, Px(left - 4, top - 4, width + 8, bottom - top + 8),
-           "gui_chat_common");
-    bind("gui_chat_back", "MouseClick", "NoList");
-    window("gui_chat_out", kPlainWindowType, Box(0, 0, 1, 1), "gui_chat_common");
+    const char* const common = "gui_chat_common";
+    // clang-format off
+    AddTable(l, {Once({
+        {common, kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f},
+        // The panel's backdrop; a click on it closes the popups.
+        {"gui_chat_back", kPanelType, left - 4, top - 4, width + 8, bottom - top + 8, common, "",
+         {{"MouseClick", "NoList"}}, "", kPixels},
+        {"gui_chat_out", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, common}})});
+    // clang-format on
     for (const char* box : {"gui_chat_output", "gui_chat_output_n", "gui_chat_output_t", "gui_chat_output_w",
                             "gui_chat_output_c", "gui_chat_output_co"}) {
         // On a light field, where the lines' colours (black, blues, greens, reds) all read.
-        window(box, kMultiLineFieldType, Px(left, top + 22, width, 142), "gui_chat_out");
-        bind(box, "MouseClick", "ShowFunctionList");
-        bind(box, "MouseButtonDown", "ListOff");
+        l.Add(box, kMultiLineFieldType, "gui_chat_out", Pixels(left, top + 22, width, 142));
+        l.Bind(box, "MouseClick", "ShowFunctionList");
+        l.Bind(box, "MouseButtonDown", "ListOff");
     }
-    window("gui_chat_lab", kPlainWindowType, Px(left, top, width, 20), "gui_chat_common");
-    window("gui_chat_club_lab", kPlainWindowType, Px(left, top, width, 20), "gui_chat_common");
+    l.Add("gui_chat_lab", kPlainWindowType, common, Pixels(left, top, width, 20));
+    l.Add("gui_chat_club_lab", kPlainWindowType, common, Pixels(left, top, width, 20));
     // Each tab as wide as its word asks.
     const char* const tabs[] = {"All", "Normal", "Whisper", "Club", "Team"};
     const float tabWidths[] = {0.15f, 0.21f, 0.24f, 0.2f, 0.2f};
     float tabX = 0.0f;
     for (int i = 0; i < 5; ++i) {
-        const std::string lab = Numbered("gui_chat_lab%d", i), big = Numbered("gui_chat_biglab%d", i);
-        window(big, kPanelType, Box(tabX, 0, tabWidths[i] - 0.005f, 1), "gui_chat_lab");
-        window(lab, kButtonType, Box(tabX, 0, tabWidths[i] - 0.005f, 1), "gui_chat_lab");
+        std::vector<TableEvent> events = {{"MouseClick", "LabChange"}};
+        events.insert(events.end(), kTipEvents.begin(), kTipEvents.end());
+        const float w = tabWidths[i] - 0.005f;
+        AddTable(l,
+                 {{1,
+                   i,
+                   1,
+                   tabX,
+                   0.0f,
+                   0.0f,
+                   0.0f,
+                   {{"gui_chat_biglab%d", kPanelType, 0.0f, 0.0f, w, 1.0f, "gui_chat_lab"},
+                    {"gui_chat_lab%d", kButtonType, 0.0f, 0.0f, w, 1.0f, "gui_chat_lab", tabs[i], events}}}});
         tabX += tabWidths[i];
-        s.captions[lab] = tabs[i];
-        bind(lab, "MouseClick", "LabChange");
-        tips(lab);
     }
     const char* const clubTabs[] = {"All", "Whisper", "Club", "Officers"};
-    for (int i = 0; i < 4; ++i) {
-        const std::string lab = Numbered("gui_chat_club_lab%d", i),
-                          big = Numbered("gui_chat_club_biglab%d", i);
-        window(big, kPanelType, Box(0.25f * float(i), 0, 0.245f, 1), "gui_chat_club_lab");
-        window(lab, kButtonType, Box(0.25f * float(i), 0, 0.245f, 1), "gui_chat_club_lab");
-        s.captions[lab] = clubTabs[i];
-        bind(lab, "MouseClick", "LabChange");
-    }
+    for (int i = 0; i < 4; ++i)
+        AddTable(l, {{1,
+                      i,
+                      1,
+                      0.25f * float(i),
+                      0.0f,
+                      0.0f,
+                      0.0f,
+                      {{"gui_chat_club_biglab%d", kPanelType, 0.0f, 0.0f, 0.245f, 1.0f, "gui_chat_club_lab"},
+                       {"gui_chat_club_lab%d",
+                        kButtonType,
+                        0.0f,
+                        0.0f,
+                        0.245f,
+                        1.0f,
+                        "gui_chat_club_lab",
+                        clubTabs[i],
+                        {{"MouseClick", "LabChange"}}}}}});
     // The input line: the channel's button, the typed line (or the yelling line), send, the
     // emotions and the options.
     const float line = bottom - 22;
     const char* const modes[] = {"n", "t", "w", "c", "o", "y"};
     for (const char* mode : modes) {
         const std::string button = std::string("gui_chat_button_") + mode;
-        window(button, kButtonType, Px(left, line, 30, 22), "gui_chat_common");
-        s.captions[button] = Lower(mode);
-        s.captions[button][0] = char(std::toupper(static_cast<unsigned char>(mode[0])));
-        bind(button, "MouseClick", "SelectChatMode");
+        std::string caption = Lower(mode);
+        caption[0] = char(std::toupper(static_cast<unsigned char>(mode[0])));
+        l.CaptionedButton(button, common, Pixels(left, line, 30, 22), caption, "SelectChatMode");
     }
     for (const char* input : {"gui_chat_input", "gui_chat_yelling_input"}) {
-        window(input, kEditboxType, Px(left + 34, line, 170, 22), "gui_chat_common");
-        bind(input, "Activated", "IMEOn");
-        bind(input, "Deactivated", "IMEOff");
+        l.Add(input, kEditboxType, common, Pixels(left + 34, line, 170, 22));
+        for (const TableEvent& event : kEditEvents) l.Bind(input, event.event, event.handler);
     }
-    window("gui_chat_input_cover", kPanelType, Px(left + 34, line, 170, 22), "gui_chat_common");
-    window("gui_chat_button_send", kButtonType, Px(left + 208, line, 48, 22), "gui_chat_common");
-    s.captions["gui_chat_button_send"] = "Send";
-    bind("gui_chat_button_send", "MouseClick", "SendText");
-    tips("gui_chat_button_send");
-    window("gui_chat_button_emotion", kButtonType, Px(left + 260, line, 30, 22), "gui_chat_common");
-    s.captions["gui_chat_button_emotion"] = ":)";
-    bind("gui_chat_button_emotion", "MouseClick", "EmotionOn");
-    tips("gui_chat_button_emotion");
-    s.parents["OptionOn"] = "gui_chat_common";
-    s.places["OptionOn"] = Px(left + 294, line, 30, 22);
-    // The chat-mode list, which opens above the channel's button; its backgrounds are placed by
-    // the panel in pixels of the whole screen.
-    window("gui_chat_list", kPlainWindowType, Box(0, 0, 1, 1), "gui_chat_common");
-    window("gui_chat_list_bg0", kPanelType, Px(left, 80, 90, 24), "gui_chat_list");
-    window("gui_chat_list_bg1", kPanelType, Px(left, 104, 90, 60), "gui_chat_list");
-    for (int n = 1; n <= 5; ++n) {
-        const std::string button = Numbered("gui_chat_list_%d", n);
-        window(button, kButtonType, Px(left, line - 24.0f * float(6 - n), 90, 22), "gui_chat_list");
-        s.captions[button] = Numbered("Channel %d", n);
-        bind(button, "MouseClick", "ChatModeSelect");
-    }
-    // The whisper bar over the input line and the partner list above it.
-    window("gui_chat_whisper", kPlainWindowType, Px(left + 34, line - 24, 256, 22), "gui_chat_common");
-    window("gui_chat_friend_name", kEditboxType, Box(0, 0, 0.8f, 1), "gui_chat_whisper");
-    bind("gui_chat_friend_name", "Activated", "IMEOn");
-    bind("gui_chat_friend_name", "Deactivated", "IMEOff");
-    s.parents["ChatListOn"] = "gui_chat_whisper";
-    s.places["ChatListOn"] = Box(0.82f, 0, 0.18f, 1);
-    window("gui_chat_whisper_list", kPanelType, Px(left + 34, top + 40, 200, 110), "gui_chat_common");
-    window("gui_chat_friend_list", kListboxType, Box(0.03f, 0.05f, 0.94f, 0.9f), "gui_chat_whisper_list");
-    bind("gui_chat_friend_list", "MouseClick", "FriendSelect");
-    bind("gui_chat_friend_list", "MouseLeave", "FriendSelectClear");
-    // The options.
-    window("gui_chat_option", kPanelType, Px(left + 120, top + 40, 200, 150), "gui_chat_common");
+    std::vector<TableEvent> send = {{"MouseClick", "SendText"}}, emotion = {{"MouseClick", "EmotionOn"}};
+    send.insert(send.end(), kTipEvents.begin(), kTipEvents.end());
+    emotion.insert(emotion.end(), kTipEvents.begin(), kTipEvents.end());
+    const char* const list = "gui_chat_list";
+    const char* const whisper = "gui_chat_whisper";
+    const char* const whisperList = "gui_chat_whisper_list";
+    // clang-format off
+    AddTable(l, {
+        Once({{"gui_chat_input_cover", kPanelType, left + 34, line, 170.0f, 22.0f, common, "", {}, "",
+               kPixels},
+              {"gui_chat_button_send", kButtonType, left + 208, line, 48.0f, 22.0f, common, "Send", send, "",
+               kPixels},
+              {"gui_chat_button_emotion", kButtonType, left + 260, line, 30.0f, 22.0f, common, ":)", emotion,
+               "",
+               kPixels},
+              // The chat-mode list, which opens above the channel's button; its backgrounds are
+              // placed by the panel in pixels of the whole screen.
+              {list, kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, common},
+              {"gui_chat_list_bg0", kPanelType, left, 80.0f, 90.0f, 24.0f, list, "", {}, "", kPixels},
+              {"gui_chat_list_bg1", kPanelType, left, 104.0f, 90.0f, 60.0f, list, "", {}, "", kPixels}}),
+    });
+    // clang-format on
+    for (int n = 1; n <= 5; ++n)
+        l.CaptionedButton(N("gui_chat_list_%d", n), list, Pixels(left, line - 24.0f * float(6 - n), 90, 22),
+                          N("Channel %d", n), "ChatModeSelect");
+    // clang-format off
+    AddTable(l, {Once({
+        // The whisper bar over the input line and the partner list above it.
+        {whisper, kPlainWindowType, left + 34, line - 24, 256.0f, 22.0f, common, "", {}, "", kPixels},
+        {"gui_chat_friend_name", kEditboxType, 0.0f, 0.0f, 0.8f, 1.0f, whisper, "", kEditEvents},
+        {whisperList, kPanelType, left + 34, top + 40, 200.0f, 110.0f, common, "", {}, "", kPixels},
+        {"gui_chat_friend_list", kListboxType, 0.03f, 0.05f, 0.94f, 0.9f, whisperList, "",
+         {{"MouseClick", "FriendSelect"}, {"MouseLeave", "FriendSelectClear"}}},
+        // The options.
+        {"gui_chat_option", kPanelType, left + 120, top + 40, 200.0f, 150.0f, common, "", {}, "",
+         kPixels}})});
+    // clang-format on
     for (int n = 1; n <= 4; ++n) {
-        const std::string check = Numbered("gui_chat_option_check%d", n),
-                          mark = Numbered("gui_chat_option_v%d", n);
-        window(check, kButtonType, Box(0.05f, 0.04f + 0.19f * float(n - 1), 0.65f, 0.17f), "gui_chat_option");
-        window(mark, kImageWindowType, Box(0.75f, 0.04f + 0.19f * float(n - 1), 0.15f, 0.17f),
-               "gui_chat_option");
-        s.captions[check] = Numbered("Show %d", n);
-        bind(check, "MouseClick", "OptionChange");
+        const std::string check = N("gui_chat_option_check%d", n), mark = N("gui_chat_option_v%d", n);
+        l.Add(check, kButtonType, "gui_chat_option", Box(0.05f, 0.04f + 0.19f * float(n - 1), 0.65f, 0.17f));
+        l.Add(mark, kImageWindowType, "gui_chat_option",
+              Box(0.75f, 0.04f + 0.19f * float(n - 1), 0.15f, 0.17f));
+        l.Caption(check, N("Show %d", n));
+        l.Bind(check, "MouseClick", "OptionChange");
     }
-    s.parents["OptionClose"] = "gui_chat_option";
-    s.places["OptionClose"] = Box(0.6f, 0.8f, 0.35f, 0.16f);
     // The emotion picker: 30 cells of 6 x 5, above the input line.
-    window("gui_chat_emotion", kPanelType, Px(left + 60, top + 22, 260, 170), "gui_chat_common");
+    l.Add("gui_chat_emotion", kPanelType, common, Pixels(left + 60, top + 22, 260, 170));
     for (int n = 1; n <= 30; ++n) {
         const float x = 0.02f + 0.16f * float((n - 1) % 6), y = 0.02f + 0.16f * float((n - 1) / 6);
-        const std::string cell = Numbered("gui_chat_emotion_check_%d", n);
-        window(cell, kButtonType, Box(x, y, 0.15f, 0.15f), "gui_chat_emotion");
-        window(Numbered("gui_chat_emotion_text_%d", n), kImageWindowType, Box(0, 0, 1, 1), cell);
-        window(Numbered("gui_chat_emotion_%d", n), kImageWindowType, Box(0, 0, 1, 1), cell);
-        s.captions[cell] = Numbered("#%d", n);
-        bind(cell, "MouseEnter", "EmotionEnter");
-        bind(cell, "MouseLeave", "EmotionLeave");
-        bind(cell, "MouseClick", "EmotionSelect");
+        const std::string cell = N("gui_chat_emotion_check_%d", n);
+        l.Add(cell, kButtonType, "gui_chat_emotion", Box(x, y, 0.15f, 0.15f));
+        l.Add(N("gui_chat_emotion_text_%d", n), kImageWindowType, cell, Box(0, 0, 1, 1));
+        l.Add(N("gui_chat_emotion_%d", n), kImageWindowType, cell, Box(0, 0, 1, 1));
+        l.Caption(cell, N("#%d", n));
+        l.Bind(cell, "MouseEnter", "EmotionEnter");
+        l.Bind(cell, "MouseLeave", "EmotionLeave");
+        l.Bind(cell, "MouseClick", "EmotionSelect");
     }
-    for (const char* handler : {"EmotionPrior", "EmotionNext"}) s.parents[handler] = "gui_chat_emotion";
-    s.places["EmotionPrior"] = Box(0.02f, 0.84f, 0.3f, 0.14f);
-    s.places["EmotionNext"] = Box(0.68f, 0.84f, 0.3f, 0.14f);
     // The player function menu, which the panel places at the pointer.
-    window("gui_chat_function", kPlainWindowType, Box(0, 0, 0.12f, 0.2f), "gui_chat_common");
-    window("gui_chat_function2_bg", kPanelType, Box(0, 0, 1, 1), "gui_chat_function");
-    for (int n = 1; n <= 6; ++n) {
-        const std::string button = Numbered("gui_chat_function_%d", n);
-        window(button, kButtonType, Box(0.05f, 0.02f + 0.16f * float(n - 1), 0.9f, 0.15f),
-               "gui_chat_function");
-        s.captions[button] = Numbered("Do %d", n);
-        bind(button, "MouseClick", "FunctionList");
-    }
-    // Measures lines for the tips; of no size, so never seen.
-    window("gui_chat_input_hide", kEditboxType, Box(0, 0, 0, 0), "gui_chat_common");
-    // The compact view of a match (moved with the panel) and the yelling display.
-    window("gui_chat_game", kPlainWindowType, Box(0, 0, 1, 1), "gui_chatting");
-    // In a match it stands at 344 to 430, above the special-action bar at the bottom left.
-    window("gui_chat_game_output", kMultiLineTextType, Px(left, top - 1, width, 86), "gui_chat_game");
-    window("gui_chat_yelling", kPlainWindowType, Box(0.2f, 0.11f, 0.6f, 0.1f), "gui_chatting");
-    window("gui_chat_yelling1", kPanelType, Box(0, 0, 1, 0.5f), "gui_chat_yelling");
-    window("gui_chat_yelling2", kPanelType, Box(0, 0.5f, 1, 0.5f), "gui_chat_yelling");
-    window("gui_chat_yelling_output01", kMultiLineTextType, Box(0.02f, 0, 0.96f, 1), "gui_chat_yelling1");
-    window("gui_chat_yelling_output02", kMultiLineTextType, Box(0.02f, 0, 0.96f, 1), "gui_chat_yelling2");
-    s.handlers = {"IMEOn",
-                  "IMEOff",
-                  "ListOff",
-                  "SelectChatMode",
-                  "ChatModeSelect",
-                  "FriendSelect",
-                  "FriendSelectClear",
-                  "ChatListOn",
-                  "SendText",
-                  "EmotionSelect",
-                  "EmotionEnter",
-                  "EmotionLeave",
-                  "EmotionOn",
-                  "EmotionPrior",
-                  "EmotionNext",
-                  "OptionOn",
-                  "OptionClose",
-                  "OptionChange",
-                  "LabChange",
-                  "NoList",
-                  "ShowFunctionList",
-                  "FunctionList",
-                  "TipsEnter",
-                  "TipsLeave",
-                  "TipsMove"};
-    for (const auto& [handler, caption] : {std::pair{"ChatListOn", "..."},
-                                           {"EmotionPrior", "<"},
-                                           {"EmotionNext", ">"},
-                                           {"OptionOn", "Set"},
-                                           {"OptionClose", "Close"}})
-        s.captions[handler] = caption;
-    return s;
+    l.Add("gui_chat_function", kPlainWindowType, common, Box(0, 0, 0.12f, 0.2f));
+    l.Add("gui_chat_function2_bg", kPanelType, "gui_chat_function", Box(0, 0, 1, 1));
+    for (int n = 1; n <= 6; ++n)
+        l.CaptionedButton(N("gui_chat_function_%d", n), "gui_chat_function",
+                          Box(0.05f, 0.02f + 0.16f * float(n - 1), 0.9f, 0.15f), N("Do %d", n),
+                          "FunctionList");
+    // clang-format off
+    AddTable(l, {Once({
+        // Measures lines for the tips; of no size, so never seen.
+        {"gui_chat_input_hide", kEditboxType, 0.0f, 0.0f, 0.0f, 0.0f, common},
+        // The compact view of a match (moved with the panel) and the yelling display. In a
+        // match it stands at 344 to 430, above the special-action bar at the bottom left.
+        {"gui_chat_game", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, "gui_chatting"},
+        {"gui_chat_game_output", kMultiLineTextType, left, top - 1, width, 86.0f, "gui_chat_game", "", {}, "",
+         kPixels},
+        {"gui_chat_yelling", kPlainWindowType, 0.2f, 0.11f, 0.6f, 0.1f, "gui_chatting"},
+        {"gui_chat_yelling1", kPanelType, 0.0f, 0.0f, 1.0f, 0.5f, "gui_chat_yelling"},
+        {"gui_chat_yelling2", kPanelType, 0.0f, 0.5f, 1.0f, 0.5f, "gui_chat_yelling"},
+        {"gui_chat_yelling_output01", kMultiLineTextType, 0.02f, 0.0f, 0.96f, 1.0f, "gui_chat_yelling1"},
+        {"gui_chat_yelling_output02", kMultiLineTextType, 0.02f, 0.0f, 0.96f, 1.0f, "gui_chat_yelling2"}})});
+    AddHandlerButtons(l, {{"ChatListOn", whisper, 0.82f, 0.0f, 0.18f, 1.0f, "..."},
+                          {"OptionClose", "gui_chat_option", 0.6f, 0.8f, 0.35f, 0.16f, "Close"},
+                          {"EmotionPrior", "gui_chat_emotion", 0.02f, 0.84f, 0.3f, 0.14f, "<"},
+                          {"EmotionNext", "gui_chat_emotion", 0.68f, 0.84f, 0.3f, 0.14f, ">"}});
+    // clang-format on
+    l.HandlerButton("OptionOn", common, Pixels(left + 294, line, 30, 22), "Set");
+    l.s.handlers = {"IMEOn",
+                    "IMEOff",
+                    "ListOff",
+                    "SelectChatMode",
+                    "ChatModeSelect",
+                    "FriendSelect",
+                    "FriendSelectClear",
+                    "ChatListOn",
+                    "SendText",
+                    "EmotionSelect",
+                    "EmotionEnter",
+                    "EmotionLeave",
+                    "EmotionOn",
+                    "EmotionPrior",
+                    "EmotionNext",
+                    "OptionOn",
+                    "OptionClose",
+                    "OptionChange",
+                    "LabChange",
+                    "NoList",
+                    "ShowFunctionList",
+                    "FunctionList",
+                    "TipsEnter",
+                    "TipsLeave",
+                    "TipsMove"};
+    return l.s;
 }
 
 // The tips panel: the text tip and the item tip, each framed by nine pieces of the panel's
@@ -321,11 +303,10 @@ ScreenEntry TipsPanel() {
     };
     auto piece = [&](const std::string& name, int n, const std::string& place, const std::string& parent) {
         window(name, kImageWindowType, place, parent);
-        s.images[name] = Numbered("set:DemoSkin image:TipPiece%d", n);
+        s.images[name] = N("set:DemoSkin image:TipPiece%d", n);
     };
     window("gui_tips_root", kPlainWindowType, Box(0, 0, 0.3f, 0.12f), "gui_tips");
-    for (int n = 1; n <= 9; ++n)
-        piece(Numbered("gui_tips_bg_%d", n), n, Box(0, 0, 0.01f, 0.01f), "gui_tips_root");
+    for (int n = 1; n <= 9; ++n) piece(N("gui_tips_bg_%d", n), n, Box(0, 0, 0.01f, 0.01f), "gui_tips_root");
     window("gui_tips_text", kMultiLineTextType, Box(0.03f, 0.05f, 0.9f, 0.9f), "gui_tips_root");
     s.worded = {"gui_tips_text", "gui_tips2_title", "gui_tips2_text"};
     // The item box in pixels of its root, which the panel sizes to the text it shows.
@@ -333,11 +314,11 @@ ScreenEntry TipsPanel() {
     auto in = [&](float x, float y, float w, float h) {
         return Box(x / width, y / height, w / width, h / height);
     };
-    window("gui_tips2_root", kPlainWindowType, Px(0, 0, width, height), "gui_tips");
+    window("gui_tips2_root", kPlainWindowType, Pixels(0, 0, width, height), "gui_tips");
     const float xs[3] = {0, edge, width - edge}, ws[3] = {edge, width - 2 * edge, edge};
     const float ys[3] = {0, edge, height - edge}, hs[3] = {edge, height - 2 * edge, edge};
     for (int n = 1; n <= 9; ++n)
-        piece(Numbered("gui_tips2_bg_%d", n), n,
+        piece(N("gui_tips2_bg_%d", n), n,
               in(xs[(n - 1) % 3], ys[(n - 1) / 3], ws[(n - 1) % 3], hs[(n - 1) / 3]), "gui_tips2_root");
     window("gui_tips2_title", kEditboxType, in(edge + 2, edge, width - 2 * edge - 4, 18), "gui_tips2_root");
     window("gui_tips2_text", kMultiLineTextType, in(edge + 2, 26, width - 2 * edge - 4, 80),

@@ -11,13 +11,6 @@
 
 namespace demo {
 
-namespace {
-
-const std::vector<TableEvent> kTips = {
-    {"MouseEnter", "TipsEnter"}, {"MouseLeave", "TipsLeave"}, {"MouseMove", "TipsMove"}};
-
-}  // namespace
-
 // clang-format off
 
 // The lobby lies over the character screen, which stays shown below it: an opaque backdrop, the
@@ -144,7 +137,7 @@ ScreenEntry RoomlistScreen() {
     const char* const tabWords[6] = {"Rooms", "Item", "Normal", "Extreme", "Friendly", "Co-op"};
     for (int i = 0; i < 6; ++i) {
         std::vector<TableEvent> events = {{"MouseClick", "MBU_label"}};
-        events.insert(events.end(), kTips.begin(), kTips.end());
+        events.insert(events.end(), kTipEvents.begin(), kTipEvents.end());
         AddTable(l, {{1, i, 1, 0.15f * float(i), 0.0f, 0.0f, 0.0f,
                       {{"roomlist_label_s_bg%d", kImageWindowType, 0.0f, 0.0f, 0.145f, 0.85f, tabs},
                        {"roomlist_label_s_text%d", kImageWindowType, 0.0f, 0.0f, 0.145f, 0.85f, tabs},
@@ -157,7 +150,7 @@ ScreenEntry RoomlistScreen() {
                         events}}}});
     }
     std::vector<TableEvent> rowButton = {{"MouseClick", "MC_btn"}, {"MouseDoubleClick", "MDC_btn"}};
-    rowButton.insert(rowButton.end(), kTips.begin(), kTips.end());
+    rowButton.insert(rowButton.end(), kTipEvents.begin(), kTipEvents.end());
     AddTable(l, {
         // The cover over the tabs a beginners' channel locks; it says why they are locked, and
         // its click says it whole.
@@ -188,7 +181,7 @@ ScreenEntry RoomlistScreen() {
            kFromParent},
           {"gui_roomlist_list_room%d_btn", kLabelType, 0.0f, 0.0f, 0.82f, 1.0f, row, "", rowButton, "",
            kFromParent},
-          {"gui_roomlist_list_room%d_mapframe", kLabelType, 0.82f, 0.0f, 0.18f, 1.0f, row, "", kTips, "",
+          {"gui_roomlist_list_room%d_mapframe", kLabelType, 0.82f, 0.0f, 0.18f, 1.0f, row, "", kTipEvents, "",
            kFromParent}}},
         Once({{"gui_roomlist_list_scroll", kVScrollbarType, 0.96f, 0.14f, 0.03f, 0.7f, list, "",
                {{"ScrollPosChanged", "SPC_scroll"}}},
@@ -210,7 +203,7 @@ ScreenEntry RoomlistScreen() {
               {"gui_roomlist_list_back_kq", kButtonType, 0.84f, 0.88f, 0.15f, 0.09f, list, "Lobbies",
                {{"MouseClick", "MBU_back"}}}}),
     });
-    for (const TableEvent& event : kTips) l.Bind("gui_roomlist_list_lobby_tips", event.event, event.handler);
+    for (const TableEvent& event : kTipEvents) l.Bind("gui_roomlist_list_lobby_tips", event.event, event.handler);
     AddTable(l, {
         Once({// The password entry.
               {pw, kPlainWindowType, 250.0f, 300.0f, 300.0f, 140.0f, "", "", {}, "", kUnderMenu},

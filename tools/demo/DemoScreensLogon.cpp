@@ -22,12 +22,6 @@ namespace demo {
 
 namespace {
 
-std::string Named(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
 // The character screen: the slots' 3D characters in the middle and at the left, the selected
 // character's profile at the right (each value beside its word), the make button of an empty
 // slot in its place, the exit at the bottom left; during creation the chosen figure's profile at
@@ -58,11 +52,11 @@ ScreenEntry Character() {
     const std::string info = "gui_character_info";
     l.Add(info, kPanelType, main, Box(0.6f, 0.08f, 0.38f, 0.8f));
     for (int i = 0; i < 4; ++i) {
-        l.Add(Named("gui_character_name_emblem%d", i), kImageWindowType, info,
+        l.Add(N("gui_character_name_emblem%d", i), kImageWindowType, info,
               Box(0.04f + 0.1f * float(i), 0.025f, 0.09f, 0.065f));
         // The name has the row under the emblems to itself, whichever of its four labels the
         // screen writes (the one after the emblems shown): sixteen letters take that width.
-        label(Named("gui_character_info_name%d", i), info, Box(0.04f, 0.095f, 0.92f, 0.065f));
+        label(N("gui_character_info_name%d", i), info, Box(0.04f, 0.095f, 0.92f, 0.065f));
     }
     l.Add("gui_character_name_emblem2_1", kImageWindowType, "gui_character_name_emblem2", Box(0, 0, 1, 1));
     const char* const fields[][2] = {{"level", "Level"},  {"birthday", "Birthday"}, {"games", "Games"},
@@ -121,53 +115,53 @@ ScreenEntry Character() {
               : i == 1 ? "Helper"
                        : "Defender");
     }
-    // The name: typed and checked, then confirmed below, then the character to create.
-    const std::string name = "gui_character_name";
-    EditPanel(l, name, root, Box(0.28f, 0.28f, 0.44f, 0.42f));
-    l.Add("gui_character_name_input", kPlainWindowType, name, Box(0, 0, 1, 0.55f));
-    label("gui_character_name_input_word", "gui_character_name_input", Box(0.05f, 0.04f, 0.9f, 0.2f),
-          "Name your character:");
-    l.Edit("gui_character_name_input_text", "gui_character_name_input");
-    l.s.places["gui_character_name_input_text"] = Box(0.05f, 0.28f, 0.9f, 0.24f);
-    l.s.events.pop_back();
-    l.s.events.pop_back();
-    l.Bind("gui_character_name_input_text", "Activated", "A_name");
-    l.Bind("gui_character_name_input_text", "Deactivated", "DA_name");
-    l.Bind("gui_character_name_input_text", "TextChanged", "TC_input");
-    button("gui_character_name_input_check", "gui_character_name_input", Box(0.05f, 0.6f, 0.42f, 0.3f),
-           "MBU_input_check", "Check");
-    button("gui_character_name_input_random", "gui_character_name_input", Box(0.53f, 0.6f, 0.42f, 0.3f),
-           "MBU_input_random", "Random");
-    l.Add("gui_character_name_confirm", kPlainWindowType, name, Box(0, 0.55f, 1, 0.45f));
-    // The question above the name, which has the panel's width to itself.
-    label("gui_character_name_confirm_word", "gui_character_name_confirm", Box(0.05f, 0.0f, 0.9f, 0.21f),
-          "Take the name");
-    label("gui_character_name_confirm_text", "gui_character_name_confirm", Box(0.05f, 0.21f, 0.9f, 0.21f));
-    l.HandlerButton("MBU_confirm_yes", "gui_character_name_confirm", Box(0.05f, 0.5f, 0.42f, 0.38f), "Yes");
-    l.HandlerButton("MBU_confirm_no", "gui_character_name_confirm", Box(0.53f, 0.5f, 0.42f, 0.38f), "No");
-    l.Add("gui_character_name_show", kPlainWindowType, name, Box(0, 0, 1, 1));
-    label("gui_character_name_show_word", "gui_character_name_show", Box(0.05f, 0.08f, 0.9f, 0.14f),
-          "Your new character:");
-    label("gui_character_name_show_text", "gui_character_name_show", Box(0.05f, 0.26f, 0.9f, 0.18f));
-    button("gui_character_name_show_ok", "gui_character_name_show", Box(0.3f, 0.62f, 0.4f, 0.2f),
-           "MBU_create", "Create");
-    // The question and the deletion dialog with the code to type.
-    const std::string msg = "gui_character_msg";
-    l.Add(msg, kPanelType, root, Box(0.3f, 0.35f, 0.4f, 0.3f));
-    l.Add("gui_character_msg_text", kMultiLineTextType, msg, Box(0.05f, 0.08f, 0.9f, 0.5f));
-    l.HandlerButton("MC_delete_yes", msg, Box(0.05f, 0.65f, 0.42f, 0.25f), "Yes");
-    l.HandlerButton("MC_delete_no", msg, Box(0.53f, 0.65f, 0.42f, 0.25f), "No");
-    const std::string del = "gui_character_del";
-    EditPanel(l, del, root, Box(0.28f, 0.3f, 0.44f, 0.38f));
-    label("gui_character_del_word", del, Box(0.05f, 0.04f, 0.9f, 0.14f), "To delete the character, type");
-    l.Add("gui_character_del_text", kEditboxType, del, Box(0.3f, 0.2f, 0.4f, 0.15f));
-    label("gui_character_del_word2", del, Box(0.05f, 0.37f, 0.9f, 0.12f), "into the box below:");
-    l.Edit("gui_character_del_psw", del);
-    l.s.places["gui_character_del_psw"] = Box(0.3f, 0.5f, 0.4f, 0.15f);
-    l.s.events.pop_back();
-    l.s.events.pop_back();
-    l.HandlerButton("MC_del_confirm", del, Box(0.05f, 0.74f, 0.42f, 0.2f), "Delete");
-    l.HandlerButton("MC_del_cancel", del, Box(0.53f, 0.74f, 0.42f, 0.2f), "Cancel");
+    // The name: typed and checked, then confirmed below, then the character to create; the
+    // question and the deletion dialog with the code to type. The name's box tells its own
+    // handlers when it takes and gives up the keys; the deletion's boxes tell none.
+    const char* const name = "gui_character_name";
+    const char* const input = "gui_character_name_input";
+    const char* const confirm = "gui_character_name_confirm";
+    const char* const show = "gui_character_name_show";
+    const char* const msg = "gui_character_msg";
+    const char* const del = "gui_character_del";
+    // clang-format off
+    AddTable(l, {Once({
+        {name, kPlainWindowType, 0.28f, 0.28f, 0.44f, 0.42f, root.c_str()},
+        {"gui_character_name_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, name},
+        {input, kPlainWindowType, 0.0f, 0.0f, 1.0f, 0.55f, name},
+        {"gui_character_name_input_word", kLabelType, 0.05f, 0.04f, 0.9f, 0.2f, input,
+         "Name your character:"},
+        {"gui_character_name_input_text", kEditboxType, 0.05f, 0.28f, 0.9f, 0.24f, input, "",
+         {{"Activated", "A_name"}, {"Deactivated", "DA_name"}, {"TextChanged", "TC_input"}}},
+        {"gui_character_name_input_check", kButtonType, 0.05f, 0.6f, 0.42f, 0.3f, input, "Check",
+         {{"MouseClick", "MBU_input_check"}}},
+        {"gui_character_name_input_random", kButtonType, 0.53f, 0.6f, 0.42f, 0.3f, input, "Random",
+         {{"MouseClick", "MBU_input_random"}}},
+        {confirm, kPlainWindowType, 0.0f, 0.55f, 1.0f, 0.45f, name},
+        // The question above the name, which has the panel's width to itself.
+        {"gui_character_name_confirm_word", kLabelType, 0.05f, 0.0f, 0.9f, 0.21f, confirm, "Take the name"},
+        {"gui_character_name_confirm_text", kLabelType, 0.05f, 0.21f, 0.9f, 0.21f, confirm},
+        {show, kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, name},
+        {"gui_character_name_show_word", kLabelType, 0.05f, 0.08f, 0.9f, 0.14f, show, "Your new character:"},
+        {"gui_character_name_show_text", kLabelType, 0.05f, 0.26f, 0.9f, 0.18f, show},
+        {"gui_character_name_show_ok", kButtonType, 0.3f, 0.62f, 0.4f, 0.2f, show, "Create",
+         {{"MouseClick", "MBU_create"}}},
+        {msg, kPanelType, 0.3f, 0.35f, 0.4f, 0.3f, root.c_str()},
+        {"gui_character_msg_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f, msg},
+        {del, kPlainWindowType, 0.28f, 0.3f, 0.44f, 0.38f, root.c_str()},
+        {"gui_character_del_look", kPanelType, 0.0f, 0.0f, 1.0f, 1.0f, del},
+        {"gui_character_del_word", kLabelType, 0.05f, 0.04f, 0.9f, 0.14f, del,
+         "To delete the character, type"},
+        {"gui_character_del_text", kEditboxType, 0.3f, 0.2f, 0.4f, 0.15f, del},
+        {"gui_character_del_word2", kLabelType, 0.05f, 0.37f, 0.9f, 0.12f, del, "into the box below:"},
+        {"gui_character_del_psw", kEditboxType, 0.3f, 0.5f, 0.4f, 0.15f, del}})});
+    AddHandlerButtons(l, {{"MBU_confirm_yes", confirm, 0.05f, 0.5f, 0.42f, 0.38f, "Yes"},
+                          {"MBU_confirm_no", confirm, 0.53f, 0.5f, 0.42f, 0.38f, "No"},
+                          {"MC_delete_yes", msg, 0.05f, 0.65f, 0.42f, 0.25f, "Yes"},
+                          {"MC_delete_no", msg, 0.53f, 0.65f, 0.42f, 0.25f, "No"},
+                          {"MC_del_confirm", del, 0.05f, 0.74f, 0.42f, 0.2f, "Delete"},
+                          {"MC_del_cancel", del, 0.53f, 0.74f, 0.42f, 0.2f, "Cancel"}});
+    // clang-format on
     l.Handlers({"MBU_back", "MBU_delete", "MBU_make", "MBU_new_ok", "MBU_input_check", "MBU_input_random",
                 "MBU_confirm_no", "MBU_confirm_yes", "MBU_create", "MBU_play", "TC_input", "MC_undone",
                 "MC_delete_yes", "MC_delete_no", "MC_del_confirm", "MC_del_cancel", "MBU_exit", "A_name",
@@ -211,7 +205,7 @@ ScreenEntry Menu() {
         const float share = count > 4 ? 0.45f : 0.55f, digit = (1.0f - share) / float(count);
         label(group + "_word", group, Box(0, 0, share, 1), word);
         for (int d = 1; d <= count; ++d)
-            l.Add(Named(format, d), kImageWindowType, group,
+            l.Add(N(format, d), kImageWindowType, group,
                   Box(share + digit * float(count - d), 0.15f, digit, 0.7f));
     };
     // The displays' row: coins, full stars, empty stars and the star gauge, which the menu's 3D
@@ -227,7 +221,7 @@ ScreenEntry Menu() {
     digits("gui_memu_kq_star", "gui_memu_kq_star_%d", 4, "Stars",
            Box(stars, rowA, empty - stars - 0.005f, rowH));
     for (int d = 1; d <= 4; ++d)
-        l.Add(Named("gui_memu_kq_emptystar_%d", d), kImageWindowType, "gui_memu_kq_star",
+        l.Add(N("gui_memu_kq_emptystar_%d", d), kImageWindowType, "gui_memu_kq_star",
               Box(0.42f + 0.145f * float(4 - d), 0.85f, 0.145f, 0.15f));
     label("gui_memu_kq_starpoint", "gui_memu_kq_star", Box(0, 0.7f, 0.42f, 0.3f), nullptr);
     label("gui_memu_kq_starpoint_1", "gui_memu_kq_star", Box(0.42f, 0.7f, 0.58f, 0.3f), nullptr);
@@ -240,7 +234,7 @@ ScreenEntry Menu() {
     label("gui_menu_empty_word", "gui_menu_empty", inRow(empty, emptyWord), "Empty");
     const float emptyDigit = (emptyWidth - emptyWord) / 4.0f;
     for (int d = 1; d <= 4; ++d)
-        l.Add(Named("gui_menu_empty_%d", d), kImageWindowType, "gui_menu_empty",
+        l.Add(N("gui_menu_empty_%d", d), kImageWindowType, "gui_menu_empty",
               Box((empty + emptyWord + emptyDigit * float(4 - d) - coins) / displays, 0.15f,
                   emptyDigit / displays, 0.7f));
     const struct {
@@ -282,7 +276,7 @@ ScreenEntry Menu() {
     constexpr float kTabWidth = 0.19f;
     const float tabX[3] = {0.005f, 0.405f, 0.805f};
     for (int i = 0; i < 3; ++i) {
-        const std::string big = Named("gui_menu_button_big_%d", i);
+        const std::string big = N("gui_menu_button_big_%d", i);
         button(big, "gui_menu_button_main", Box(tabX[i], 0, kTabWidth, 1), "OnMenuChage", bigCaptions[i]);
         tips(big);
     }
@@ -315,14 +309,14 @@ ScreenEntry Menu() {
     };
     for (int p = 0; p < 3; ++p) {
         const auto& panel = panels[p];
-        button(Named("gui_menu_button%d_arrow", p), panel.panel, Box(tabX[p], 0, kTabWidth, 1), "OnMenuChage",
+        button(N("gui_menu_button%d_arrow", p), panel.panel, Box(tabX[p], 0, kTabWidth, 1), "OnMenuChage",
                "< Back");
-        tips(Named("gui_menu_button%d_arrow", p));
+        tips(N("gui_menu_button%d_arrow", p));
         const std::string spare = std::string(panel.panel) + kUnshownSuffix;
         l.Add(spare, kPlainWindowType, panel.panel, Box(0, 0, 0, 0));
         std::vector<std::pair<std::string, std::pair<const char*, const char*>>> row;
         for (int i = 0; i < 7; ++i) {
-            const std::string name = Named(panel.format, i);
+            const std::string name = N(panel.format, i);
             if (panel.captions[i] == nullptr)
                 button(name, spare, Box(0, 0, 1, 1), "OnMouseClickMenu", "");
             else
@@ -388,7 +382,7 @@ ScreenEntry Menu() {
         const std::string spare = std::string(panel.panel) + kUnshownSuffix;
         l.Add(spare, kPlainWindowType, panel.panel, Box(0, 0, 0, 0));
         for (int i = 0; i < 7; ++i) {
-            const std::string name = Named(panel.format, i);
+            const std::string name = N(panel.format, i);
             if (panel.captions[i] == nullptr)
                 button(name, spare, Box(0, 0, 1, 1), "OnMouseClickMenu", "");
             else {
@@ -400,13 +394,16 @@ ScreenEntry Menu() {
     }
     // The help choice under the help button, over the whole of the shops' way back (a button
     // half under it would take clicks meant for the other half).
-    l.Add("gui_menu_help_select", kPanelType, root, Box(0.805f, 0.052f, 0.19f, 0.16f));
-    button("gui_menu_help_tutorial", "gui_menu_help_select", Box(0.05f, 0.06f, 0.9f, 0.26f), "OnTutorialOn",
-           "Tutorial");
-    button("gui_menu_help_gmmail", "gui_menu_help_select", Box(0.05f, 0.37f, 0.9f, 0.26f), "OnGMMailOn",
-           "Ask a GM");
-    button("gui_menu_help_close", "gui_menu_help_select", Box(0.05f, 0.68f, 0.9f, 0.26f), "OnMenuHelpClose",
-           "Close");
+    const char* const help = "gui_menu_help_select";
+    // clang-format off
+    AddTable(l, {Once({{help, kPanelType, 0.805f, 0.052f, 0.19f, 0.16f},
+                       {"gui_menu_help_tutorial", kButtonType, 0.05f, 0.06f, 0.9f, 0.26f, help, "Tutorial",
+                        {{"MouseClick", "OnTutorialOn"}}},
+                       {"gui_menu_help_gmmail", kButtonType, 0.05f, 0.37f, 0.9f, 0.26f, help, "Ask a GM",
+                        {{"MouseClick", "OnGMMailOn"}}},
+                       {"gui_menu_help_close", kButtonType, 0.05f, 0.68f, 0.9f, 0.26f, help, "Close",
+                        {{"MouseClick", "OnMenuHelpClose"}}}})});
+    // clang-format on
     // The mail button, at the right end of the first row (also in the waiting room).
     l.Add("gui_menu_button_mail", kPlainWindowType, root, Box(0.905f, rowA, 0.09f, rowH));
     // Beside it the mail's mark: a closed letter, or the new mail's (the place holds no word).
@@ -427,45 +424,56 @@ ScreenEntry Menu() {
     l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.66f, rowH));
     const char* const roomCaptions[5] = {"Status", "Clothes", "Skills", "Items", "Accessories"};
     for (int i = 0; i < 5; ++i) {
-        button(Named("gui_menu_button_sp_%d", i), "gui_menu_button_sp", Box(0.2f * float(i), 0, 0.19f, 1),
+        button(N("gui_menu_button_sp_%d", i), "gui_menu_button_sp", Box(0.2f * float(i), 0, 0.19f, 1),
                "OnMouseClickMenu", roomCaptions[i]);
-        tips(Named("gui_menu_button_sp_%d", i));
+        tips(N("gui_menu_button_sp_%d", i));
     }
     // The back button, which the menu moves into the screen that asks for it.
-    l.Add("gui_menu_button_back_root", kPlainWindowType, root, Box(0, 0, 1, 1));
-    button("gui_menu_button_back", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu", "Rooms");
-    tips("gui_menu_button_back");
-    button("gui_menu_button_back_kq", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu",
-           "Rooms");
-    tips("gui_menu_button_back_kq");
-    // The invitations: one strip each, the panel sliding in from beyond the left edge.
-    l.Add("gui_menu_invite", kPlainWindowType, root, Box(0, 0, 1, 1));
-    for (int i = 0; i < 3; ++i) {
-        const std::string strip = Named("gui_menu_invite_strip%d", i), invite = Named("gui_menu_invite%d", i);
-        l.Add(strip, kPlainWindowType, "gui_menu_invite", Box(0, 0.16f + 0.13f * float(i), 1, 0.12f));
-        l.Add(invite, kPanelType, strip, Box(0, 0, 0.205f, 1));
-        l.Add(Named("gui_playerlist_invite_emblem%d", i), kImageWindowType, invite,
-              Box(0.03f, 0.08f, 0.16f, 0.36f));
-        label(Named("gui_playerlist_invite_name%d", i), invite, Box(0.2f, 0.03f, 0.78f, 0.24f), nullptr);
-        // The map on a line of its own, which its longer names fill; the mode beside the teams
-        // below it, so that neither runs into the map's name.
-        label(Named("gui_playerlist_invite_ground%d", i), invite, Box(0.03f, 0.27f, 0.95f, 0.22f), nullptr);
-        label(Named("gui_playerlist_invite_mode%d", i), invite, Box(0.03f, 0.49f, 0.64f, 0.22f), nullptr);
-        label(Named("gui_playerlist_invite_vs%d", i), invite, Box(0.67f, 0.49f, 0.31f, 0.22f), nullptr);
-        button(Named("gui_playerlist_invite_enter%d", i), invite, Box(0.05f, 0.74f, 0.43f, 0.22f),
-               "OnInviteEnter", "Join");
-        button(Named("gui_playerlist_invite_no%d", i), invite, Box(0.52f, 0.74f, 0.43f, 0.22f),
-               "OnInviteCancel", "No");
-    }
-    // The achievement notice slides down into its place below the second row, right of the room
-    // list's chat panel (which stands over the screens at 306 to 630).
-    l.Add("gui_menu_achive_place", kPlainWindowType, root, Box(0.792f, 0.11f, 0.205f, 0.3f));
-    l.Add("gui_menu_achive", kPanelType, "gui_menu_achive_place", Box(0, 0.01f, 1, 0.55f));
-    // Its words fit the narrow panel: a longer line was cut at both ends.
-    label("gui_menu_achive_text", "gui_menu_achive", Box(0.02f, 0.05f, 0.96f, 0.4f), "New achievement!");
-    button("gui_menu_achive_open", "gui_menu_achive", Box(0.05f, 0.52f, 0.43f, 0.38f), "AchieveOpen", "Show");
-    button("gui_menu_achive_cancel", "gui_menu_achive", Box(0.52f, 0.52f, 0.43f, 0.38f), "AchieveCancel",
-           "Later");
+    std::vector<TableEvent> back = {{"MouseClick", "OnMouseClickMenu"}};
+    back.insert(back.end(), kTipEvents.begin(), kTipEvents.end());
+    const char* const invite = "gui_menu_invite%d";
+    const char* const notice = "gui_menu_achive";
+    // clang-format off
+    AddTable(l, {
+        Once({{"gui_menu_button_back_root", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f},
+              {"gui_menu_button_back", kButtonType, 0.0f, 0.0f, 1.0f, 1.0f, "gui_menu_button_back_root",
+               "Rooms", back},
+              {"gui_menu_button_back_kq", kButtonType, 0.0f, 0.0f, 1.0f, 1.0f, "gui_menu_button_back_root",
+               "Rooms",
+               back},
+              // The invitations: one strip each, the panel sliding in from beyond the left edge.
+              {"gui_menu_invite", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f}}),
+        {3, 0, 1, 0.0f, 0.16f, 0.0f, 0.13f,
+         {{"gui_menu_invite_strip%d", kPlainWindowType, 0.0f, 0.0f, 1.0f, 0.12f, "gui_menu_invite"},
+          {invite, kPanelType, 0.0f, 0.0f, 0.205f, 1.0f, "gui_menu_invite_strip%d", "", {}, "", kFromParent},
+          {"gui_playerlist_invite_emblem%d", kImageWindowType, 0.03f, 0.08f, 0.16f, 0.36f, invite, "", {}, "",
+           kFromParent},
+          {"gui_playerlist_invite_name%d", kLabelType, 0.2f, 0.03f, 0.78f, 0.24f, invite, "", {}, "",
+           kFromParent},
+          // The map on a line of its own, which its longer names fill; the mode beside the
+          // teams below it, so that neither runs into the map's name.
+          {"gui_playerlist_invite_ground%d", kLabelType, 0.03f, 0.27f, 0.95f, 0.22f, invite, "", {}, "",
+           kFromParent},
+          {"gui_playerlist_invite_mode%d", kLabelType, 0.03f, 0.49f, 0.64f, 0.22f, invite, "", {}, "",
+           kFromParent},
+          {"gui_playerlist_invite_vs%d", kLabelType, 0.67f, 0.49f, 0.31f, 0.22f, invite, "", {}, "",
+           kFromParent},
+          {"gui_playerlist_invite_enter%d", kButtonType, 0.05f, 0.74f, 0.43f, 0.22f, invite, "Join",
+           {{"MouseClick", "OnInviteEnter"}}, "", kFromParent},
+          {"gui_playerlist_invite_no%d", kButtonType, 0.52f, 0.74f, 0.43f, 0.22f, invite, "No",
+           {{"MouseClick", "OnInviteCancel"}}, "", kFromParent}}},
+        // The achievement notice slides down into its place below the second row, right of the
+        // room list's chat panel (which stands over the screens at 306 to 630). Its words fit
+        // the narrow panel: a longer line was cut at both ends.
+        Once({{"gui_menu_achive_place", kPlainWindowType, 0.792f, 0.11f, 0.205f, 0.3f},
+              {notice, kPanelType, 0.0f, 0.01f, 1.0f, 0.55f, "gui_menu_achive_place"},
+              {"gui_menu_achive_text", kLabelType, 0.02f, 0.05f, 0.96f, 0.4f, notice, "New achievement!"},
+              {"gui_menu_achive_open", kButtonType, 0.05f, 0.52f, 0.43f, 0.38f, notice, "Show",
+               {{"MouseClick", "AchieveOpen"}}},
+              {"gui_menu_achive_cancel", kButtonType, 0.52f, 0.52f, 0.43f, 0.38f, notice, "Later",
+               {{"MouseClick", "AchieveCancel"}}}}),
+    });
+    // clang-format on
     // The covers: transparent, they keep the pointer off the menu while an overlay is open or a
     // panel slides.
     label("gui_menu_button_cover", root, Box(0, 0, 1, 0.1f), nullptr);
@@ -503,8 +511,8 @@ ScreenEntry LoadingPanel() {
     s.places["gui_loading_Normal_list"] = Box(0.7f, 0.12f, 0.28f, 0.6f);
     s.types["gui_loading_Normal_list"] = kPanelType;
     for (int i = 0; i < 6; ++i) {
-        const std::string name = Named("gui_loading_Normal_list_name%d", i),
-                          mod = Named("gui_loading_Normal_list_mod%d", i);
+        const std::string name = N("gui_loading_Normal_list_name%d", i),
+                          mod = N("gui_loading_Normal_list_mod%d", i);
         s.windows.push_back(name);
         s.windows.push_back(mod);
         s.types[name] = kLabelType;
@@ -573,7 +581,7 @@ Picture DrawLoadingGauge() {
 std::vector<std::string> LoadingFolders() {
     std::vector<std::string> folders = {"cooperate_0"};
     for (int control = 0; control < 2; ++control)
-        for (int k = 0; k < 3; ++k) folders.push_back(Named("%d_", control) + std::to_string(k));
+        for (int k = 0; k < 3; ++k) folders.push_back(N("%d_", control) + std::to_string(k));
     for (int k = 0; k < 14; ++k) folders.push_back(std::to_string(k));
     return folders;
 }

@@ -39,10 +39,6 @@ constexpr Rgba kSky = {120, 180, 240, 255}, kGold = {255, 210, 60, 255};
 constexpr Rgba kBlue = {60, 110, 230, 255}, kRed = {220, 60, 50, 255};
 constexpr Rgba kInk = {20, 30, 50, 255}, kKey = {235, 235, 240, 255};
 
-std::string Pixels(float x, float y, float w, float h) {
-    return Box(x / 800.0f, y / 600.0f, w / 800.0f, h / 600.0f);
-}
-
 std::string Image(const std::string& name) {
     return std::string("set:") + kTutorialImageSet + " image:" + name;
 }
