@@ -24,34 +24,17 @@ namespace demo {
 
 namespace {
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
+using paint::Blank;
+using paint::Disc;
+using paint::Fill;
+using paint::Put;
+using paint::Rgba;
+using paint::Text;
+using paint::TextWidth;
 
-Picture Blank(uint32_t width, uint32_t height) {
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba.assign(size_t(width) * height * 4, 0);
-    return picture;
-}
-
-void Put(Picture& p, int x, int y, Rgba c) {
-    if (x < 0 || y < 0 || uint32_t(x) >= p.width || uint32_t(y) >= p.height) return;
-    uint8_t* px = &p.rgba[(size_t(y) * p.width + size_t(x)) * 4];
-    px[0] = c.r;
-    px[1] = c.g;
-    px[2] = c.b;
-    px[3] = c.a;
-}
-
-void Fill(Picture& p, int x0, int y0, int w, int h, Rgba c) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) Put(p, x, y, c);
-}
-
-// A filled box with a one-pixel frame and a vertical shade from `top` to `bottom`.
-void Box(Picture& p, int x0, int y0, int w, int h, Rgba top, Rgba bottom, Rgba frame) {
+// A filled box with a one-pixel frame and a vertical shade from `top` to `bottom`, each step of
+// the shade cut down to whole values.
+void ShadedBox(Picture& p, int x0, int y0, int w, int h, Rgba top, Rgba bottom, Rgba frame) {
     for (int y = 0; y < h; ++y) {
         const float t = h > 1 ? float(y) / float(h - 1) : 0.0f;
         const Rgba c = {uint8_t(top.r + (bottom.r - top.r) * t), uint8_t(top.g + (bottom.g - top.g) * t),
@@ -64,14 +47,6 @@ void Box(Picture& p, int x0, int y0, int w, int h, Rgba top, Rgba bottom, Rgba f
     Fill(p, x0 + w - 1, y0, 1, h, frame);
 }
 
-void Disc(Picture& p, float cx, float cy, float radius, Rgba c) {
-    for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; ++y)
-        for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; ++x) {
-            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
-            if (dx * dx + dy * dy <= radius * radius) Put(p, x, y, c);
-        }
-}
-
 // An arrow pointer whose tip is the top left corner of its 32 x 32 cell.
 void Arrow(Picture& p, int x0, Rgba body) {
     const Rgba edge = {0, 0, 0, 255};
@@ -81,47 +56,7 @@ void Arrow(Picture& p, int x0, Rgba body) {
     }
 }
 
-// Capital letters of a 5 x 7 cell, one text per row, '#' for a set pixel: enough for the
-// splash's words.
-const struct {
-    char letter;
-    const char* rows[7];
-} kGlyphs[] = {
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
-    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-    {'.', {".....", ".....", ".....", ".....", ".....", ".....", "..#.."}},
-};
-
-// Width of `text` in pixels at `scale` (one blank column between letters).
-int TextWidth(const char* text, int scale) {
-    const int n = int(std::strlen(text));
-    return n == 0 ? 0 : (6 * n - 1) * scale;
-}
-
-void Text(Picture& p, int x0, int y0, int scale, const char* text, Rgba c) {
-    for (int i = 0; text[i] != '\0'; ++i) {
-        for (const auto& glyph : kGlyphs) {
-            if (glyph.letter != text[i]) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (glyph.rows[row][col] == '#')
-                        Fill(p, x0 + (6 * i + col) * scale, y0 + row * scale, scale, scale, c);
-        }
-    }
-}
-
+// Words in the 5 x 7 capitals, centred, over their shadow.
 void CentredText(Picture& p, int centreX, int y0, int scale, const char* text, Rgba c, Rgba shadow) {
     const int x0 = centreX - TextWidth(text, scale) / 2;
     Text(p, x0 + scale / 2 + 1, y0 + scale / 2 + 1, scale, text, shadow);
@@ -152,16 +87,16 @@ void PutTag(Bytes& out, const char* tag) {
 Picture DrawSkin() {
     Picture p = Blank(128, 128);
     const Rgba frame = {20, 40, 70, 255};
-    Box(p, 0, 0, 64, 24, {90, 150, 220, 255}, {40, 90, 170, 255}, frame);     // normal
-    Box(p, 64, 0, 64, 24, {130, 190, 250, 255}, {70, 130, 210, 255}, frame);  // hover
-    Box(p, 0, 24, 64, 24, {40, 90, 170, 255}, {90, 150, 220, 255}, frame);    // pushed
-    Box(p, 64, 24, 64, 24, {150, 150, 150, 255}, {110, 110, 110, 255}, {70, 70, 70, 255});
-    Box(p, 0, 48, 128, 20, {250, 250, 250, 255}, {230, 235, 240, 255}, {120, 130, 140, 255});
-    Box(p, 0, 68, 64, 60, {30, 60, 40, 255}, {20, 40, 30, 255}, {200, 220, 200, 255});
-    Box(p, 64, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
-    Box(p, 80, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
+    ShadedBox(p, 0, 0, 64, 24, {90, 150, 220, 255}, {40, 90, 170, 255}, frame);     // normal
+    ShadedBox(p, 64, 0, 64, 24, {130, 190, 250, 255}, {70, 130, 210, 255}, frame);  // hover
+    ShadedBox(p, 0, 24, 64, 24, {40, 90, 170, 255}, {90, 150, 220, 255}, frame);    // pushed
+    ShadedBox(p, 64, 24, 64, 24, {150, 150, 150, 255}, {110, 110, 110, 255}, {70, 70, 70, 255});
+    ShadedBox(p, 0, 48, 128, 20, {250, 250, 250, 255}, {230, 235, 240, 255}, {120, 130, 140, 255});
+    ShadedBox(p, 0, 68, 64, 60, {30, 60, 40, 255}, {20, 40, 30, 255}, {200, 220, 200, 255});
+    ShadedBox(p, 64, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
+    ShadedBox(p, 80, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
     for (int i = 3; i < 13; ++i) Put(p, 80 + i, 68 + (i < 7 ? 4 + i : 16 - i), {30, 140, 40, 255});
-    Box(p, 96, 68, 16, 32, {180, 190, 200, 255}, {140, 150, 160, 255}, frame);
+    ShadedBox(p, 96, 68, 16, 32, {180, 190, 200, 255}, {140, 150, 160, 255}, frame);
     Fill(p, 112, 68, 2, 16, {0, 0, 0, 255});
     Fill(p, 64, 100, 32, 16, {60, 110, 200, 160});
     Fill(p, 120, 120, 4, 4, {255, 255, 255, 255});
@@ -180,7 +115,7 @@ Picture DrawCursor() {
 // A gold token with a dark edge, drawn at its own size below and right of the pointer's tip.
 Picture DrawDrag() {
     Picture p = Blank(16, 16);
-    Box(p, 0, 0, 16, 16, {255, 205, 80, 255}, {235, 170, 45, 255}, {40, 24, 0, 255});
+    ShadedBox(p, 0, 0, 16, 16, {255, 205, 80, 255}, {235, 170, 45, 255}, {40, 24, 0, 255});
     Fill(p, 6, 6, 4, 4, {255, 250, 230, 255});
     return p;
 }
@@ -312,9 +247,9 @@ Picture DrawSplash(int index) {
         Fill(p, left, 602, 2, height - 2, frame);
         Fill(p, left + width - 2, 602, 2, height - 2, frame);
         // Bar: a warm shade from top to bottom.
-        Box(p, left, 635, width, height, {255, 230, 90, 255}, {230, 120, 20, 255}, {200, 100, 10, 255});
+        ShadedBox(p, left, 635, width, height, {255, 230, 90, 255}, {230, 120, 20, 255}, {200, 100, 10, 255});
         // Background: a dark groove.
-        Box(p, left, 669, width, height, {20, 25, 35, 220}, {45, 50, 60, 220}, {10, 10, 15, 255});
+        ShadedBox(p, left, 669, width, height, {20, 25, 35, 220}, {45, 50, 60, 220}, {10, 10, 15, 255});
     }
     return p;
 }
@@ -333,7 +268,7 @@ Picture DrawMark(Rgba c) {
 // mark at its left.
 Picture DrawNoticeCard() {
     Picture p = Blank(192, 56);
-    Box(p, 0, 0, 192, 56, {255, 250, 232, 240}, {238, 228, 200, 240}, {150, 120, 60, 255});
+    ShadedBox(p, 0, 0, 192, 56, {255, 250, 232, 240}, {238, 228, 200, 240}, {150, 120, 60, 255});
     Disc(p, 26.0f, 28.0f, 15.0f, {0, 0, 0, 255});
     Disc(p, 26.0f, 28.0f, 13.0f, {250, 200, 40, 255});
     return p;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "Archive/OrvoDataStream.h"
@@ -131,6 +132,64 @@ Bytes WriteModel(OrvoNode* root) {
     if (stream.IsCut() || written == 0 || written != stream.Size()) return Bytes();
     const uint8_t* bytes = static_cast<const uint8_t*>(stream.Buffer());
     return Bytes(bytes, bytes + stream.Size());
+}
+
+namespace {
+
+void Put32(Bytes& out, size_t at, uint32_t value) {
+    for (int b = 0; b < 4; ++b) out[at + b] = uint8_t(value >> (8 * b));
+}
+
+void PutName(Bytes& out, size_t at, const std::string& name) {
+    std::memcpy(&out[at], name.data(), std::min<size_t>(name.size(), 63));
+}
+
+}  // namespace
+
+Bytes AnimationFile(const std::vector<ClipRun>& clips, const std::vector<std::vector<KeyGroup>>& runs) {
+    size_t groups = 0;
+    std::vector<size_t> firstGroup;
+    for (const std::vector<KeyGroup>& run : runs) {
+        firstGroup.push_back(groups);
+        groups += run.size();
+    }
+    const size_t animationTable = 48, groupTable = animationTable + 80 * clips.size();
+    const size_t keyData = groupTable + 96 * groups;
+    Bytes out(keyData, 0);
+    std::memcpy(&out[0],
+                "OVA\0"
+                "1.01",
+                8);
+    Put32(out, 24, uint32_t(clips.size()));
+    Put32(out, 28, uint32_t(animationTable));
+    Put32(out, 32, uint32_t(groups));
+    Put32(out, 36, uint32_t(groupTable));
+    Put32(out, 40, uint32_t(keyData));
+    for (size_t c = 0; c < clips.size(); ++c) {
+        const size_t record = animationTable + 80 * c;
+        PutName(out, record, clips[c].name);
+        Put32(out, record + 64, 0);  // transform tracks
+        Put32(out, record + 68, uint32_t(runs[clips[c].run].size()));
+        Put32(out, record + 72, uint32_t(firstGroup[clips[c].run]));
+    }
+    size_t group = 0;
+    for (const std::vector<KeyGroup>& run : runs)
+        for (const KeyGroup& keys : run) {
+            const size_t at = groupTable + 96 * group++;
+            PutName(out, at, keys.track);
+            Put32(out, at + 64, keys.type);
+            Put32(out, at + 72, uint32_t(keys.keys.size()));
+            Put32(out, at + 76, uint32_t(out.size() - keyData));
+            for (const std::vector<float>& key : keys.keys)
+                for (float value : key) {
+                    uint32_t bits;
+                    std::memcpy(&bits, &value, 4);
+                    const size_t end = out.size();
+                    out.resize(end + 4);
+                    Put32(out, end, bits);
+                }
+        }
+    return out;
 }
 
 }  // namespace demo

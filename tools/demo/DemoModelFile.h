@@ -4,7 +4,9 @@
 // stream of its own, its triangles as one submesh, and a node tree written through the model
 // plug-in's writer into memory.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Buffer/OrvoBuffer.h"
@@ -40,6 +42,28 @@ void AddTriangles(OrvoMesh& mesh, const std::vector<uint16_t>& indices, const Or
 
 // The model file of the node tree, which is freed; empty when the writer fails.
 Bytes WriteModel(OrvoNode* root);
+
+// The engine's key types of an animation's key groups.
+inline constexpr uint32_t kTranslateKeys = 19, kRotateQuatKeys = 12, kScaleKeys = 6;
+
+// A key group of an animation: its track's name, key type and keys (time, then the values).
+struct KeyGroup {
+    std::string track;
+    uint32_t type;
+    std::vector<std::vector<float>> keys;
+};
+
+// A clip of an animation file: its name and the run of key groups it plays.
+struct ClipRun {
+    std::string name;
+    size_t run;
+};
+
+// The animation file, version "1.01": a 48-byte header, an 80-byte record per clip, a 96-byte
+// record per key group (the runs one after the other, a run's groups of one track next to each
+// other, so that they make one track), then the keys of every group one after the other. A
+// clip's record points at its run; clips may share one.
+Bytes AnimationFile(const std::vector<ClipRun>& clips, const std::vector<std::vector<KeyGroup>>& runs);
 
 // A point or direction of a model, in its node's frame (y up, the front along +z).
 struct Vec {

@@ -276,69 +276,21 @@ float BoneAngle(const ClipInfo& info, size_t bone, float t) {
     }
 }
 
-// A key group of an animation: its track's name, key type and keys (time, then the values).
-struct KeyGroup {
-    std::string track;
-    uint32_t type;
-    std::vector<std::vector<float>> keys;
-};
+// A clip of a figure: its name and its key groups.
 struct Clip {
     std::string name;
     std::vector<KeyGroup> groups;
 };
 
-const uint32_t kTranslate = 19, kRotateQuat = 12;  // the engine's key types
-
-void Put32(Bytes& out, size_t at, uint32_t value) {
-    for (int b = 0; b < 4; ++b) out[at + b] = uint8_t(value >> (8 * b));
-}
-void PutName(Bytes& out, size_t at, const std::string& name) {
-    std::memcpy(&out[at], name.data(), std::min<size_t>(name.size(), 63));
-}
-
-// Version "1.01": a 48-byte header, 80-byte animation records, 96-byte key-group records, then
-// the keys of every group one after the other; each clip's groups of one track follow each
-// other, so that they make one track.
+// Each clip's groups a run of its own.
 Bytes EncodeOva(const std::vector<Clip>& clips) {
-    size_t groups = 0;
-    for (const Clip& clip : clips) groups += clip.groups.size();
-    const size_t animationTable = 48, groupTable = animationTable + 80 * clips.size();
-    const size_t keyData = groupTable + 96 * groups;
-    Bytes out(keyData, 0);
-    std::memcpy(&out[0],
-                "OVA\0"
-                "1.01",
-                8);
-    Put32(out, 24, uint32_t(clips.size()));
-    Put32(out, 28, uint32_t(animationTable));
-    Put32(out, 32, uint32_t(groups));
-    Put32(out, 36, uint32_t(groupTable));
-    Put32(out, 40, uint32_t(keyData));
-    size_t group = 0;
-    for (size_t c = 0; c < clips.size(); ++c) {
-        const size_t record = animationTable + 80 * c;
-        PutName(out, record, clips[c].name);
-        Put32(out, record + 64, 0);  // transform tracks
-        Put32(out, record + 68, uint32_t(clips[c].groups.size()));
-        Put32(out, record + 72, uint32_t(group));
-        for (const KeyGroup& keys : clips[c].groups) {
-            const size_t at = groupTable + 96 * group++;
-            PutName(out, at, keys.track);
-            Put32(out, at + 64, keys.type);
-            Put32(out, at + 72, uint32_t(keys.keys.size()));
-            Put32(out, at + 76, uint32_t(out.size() - keyData));
-            for (const std::vector<float>& key : keys.keys) {
-                for (float value : key) {
-                    uint32_t bits;
-                    std::memcpy(&bits, &value, 4);
-                    const size_t end = out.size();
-                    out.resize(end + 4);
-                    Put32(out, end, bits);
-                }
-            }
-        }
+    std::vector<ClipRun> names;
+    std::vector<std::vector<KeyGroup>> runs;
+    for (const Clip& clip : clips) {
+        names.push_back({clip.name, runs.size()});
+        runs.push_back(clip.groups);
     }
-    return out;
+    return AnimationFile(names, runs);
 }
 
 // The times a clip's bones are keyed at: every five frames, or a posed motion's key poses (the
@@ -370,17 +322,18 @@ std::vector<Clip> FigureClipData(const ClipInfo* list, size_t count) {
         const std::vector<float> times = SampleTimes(info);
         Clip clip{info.name, {}};
         clip.groups.push_back(
-            {kOriginNode, kTranslate, {{0, 0, 0, 0}, {info.frames, info.rootSide, 0, info.rootTravel}}});
+            {kOriginNode, kTranslateKeys, {{0, 0, 0, 0}, {info.frames, info.rootSide, 0, info.rootTravel}}});
         for (size_t b = 0; b < kBoneCount && !info.still; ++b) {
             const Vec o = kBones[b].offset;
-            KeyGroup place{kPlayerBones[b], kTranslate, {{0, o.x, o.y, o.z}, {info.frames, o.x, o.y, o.z}}};
+            KeyGroup place{
+                kPlayerBones[b], kTranslateKeys, {{0, o.x, o.y, o.z}, {info.frames, o.x, o.y, o.z}}};
             if (posed != nullptr && b == 0) {
                 place.keys.clear();
                 for (float t : times)
                     place.keys.push_back({t, o.x, o.y - PosedValue(*posed, kBoneCount, t), o.z});
             }
             clip.groups.push_back(place);
-            KeyGroup turn{kPlayerBones[b], kRotateQuat, {}};
+            KeyGroup turn{kPlayerBones[b], kRotateQuatKeys, {}};
             for (float t : times) {
                 const float half = BoneAngle(info, b, t) / 2;
                 turn.keys.push_back({t, std::sin(half), 0, 0, std::cos(half)});
@@ -772,11 +725,11 @@ Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* m
     for (size_t c = 0; c < count; ++c)
         data.push_back(
             {clips[c].name,
-             {{kOriginNode, kTranslate, {{0, 0, 0, 0}, {clips[c].frames, 0, 0, clips[c].rootTravel}}}}});
+             {{kOriginNode, kTranslateKeys, {{0, 0, 0, 0}, {clips[c].frames, 0, 0, clips[c].rootTravel}}}}});
     for (size_t m = 0; m < moveCount; ++m) {
         const NodeMoveClip& move = moves[m];
         const float* p = move.place;
-        KeyGroup turn{move.name, kRotateQuat, {}};
+        KeyGroup turn{move.name, kRotateQuatKeys, {}};
         for (float t = 0;; t = std::min(t + 5, move.frames)) {
             const float half = move.turn * OrvoMath::PI / 180.0f * (t / move.frames) / 2.0f;
             turn.keys.push_back({t, 0, std::sin(half), 0, std::cos(half)});
@@ -784,7 +737,7 @@ Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* m
         }
         data.push_back(
             {move.name,
-             {{move.name, kTranslate, {{0, p[0], p[1], p[2]}, {move.frames, p[0], p[1], p[2]}}}, turn}});
+             {{move.name, kTranslateKeys, {{0, p[0], p[1], p[2]}, {move.frames, p[0], p[1], p[2]}}}, turn}});
     }
     return EncodeOva(data);
 }
@@ -793,7 +746,7 @@ Bytes CameraClips() {
     // Six seconds at speed 0.75: 270 frames of the clip.
     constexpr float kFrames = 270.0f, kDistance = 30.0f, kPitch = 25.0f;
     const float pitch = kPitch * OrvoMath::PI / 180.0f;
-    KeyGroup place{"camera_Null", kTranslate, {}}, turn{"camera_Null", kRotateQuat, {}};
+    KeyGroup place{"camera_Null", kTranslateKeys, {}}, turn{"camera_Null", kRotateQuatKeys, {}};
     for (float t = 0;; t = std::min(t + 15, kFrames)) {
         // The heading turns from +90 degrees (looking along +x) to -90 (along -x), through 0
         // (across the pitch from its near side), easing in and out.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoModelFile.h"
+
 namespace demo {
 
 namespace {
@@ -100,29 +102,6 @@ void Quaternion(const Pose& pose, float out[4]) {
     out[3] = cx * cy * cz + sx * sy * sz;
 }
 
-const uint32_t kTranslate = 19, kRotateQuat = 12, kScale = 6;  // the engine's key types
-
-void Put32(Bytes& out, size_t at, uint32_t value) {
-    for (int b = 0; b < 4; ++b) out[at + b] = uint8_t(value >> (8 * b));
-}
-void PutFloat(Bytes& out, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    const size_t at = out.size();
-    out.resize(at + 4);
-    Put32(out, at, bits);
-}
-void PutName(Bytes& out, size_t at, const std::string& name) {
-    std::memcpy(&out[at], name.data(), std::min<size_t>(name.size(), 63));
-}
-
-// One key group: its track (a bone), key type and keys, each a time and its values.
-struct KeyGroup {
-    std::string track;
-    uint32_t type;
-    std::vector<std::vector<float>> keys;
-};
-
 // A motion's groups: per bone its bind place (one key at the motion's end, which holds it over
 // the whole clip) and its turns.
 std::vector<KeyGroup> MotionGroups(const Motion& motion) {
@@ -133,8 +112,8 @@ std::vector<KeyGroup> MotionGroups(const Motion& motion) {
         float offset[3];
         PlayerBoneOffset(bone, offset);
         groups.push_back(
-            {kScreenClipBones[b], kTranslate, {{motion.frames, offset[0], offset[1], offset[2]}}});
-        KeyGroup turn{kScreenClipBones[b], kRotateQuat, {}};
+            {kScreenClipBones[b], kTranslateKeys, {{motion.frames, offset[0], offset[1], offset[2]}}});
+        KeyGroup turn{kScreenClipBones[b], kRotateQuatKeys, {}};
         for (const Pose& pose : motion.bones[b]) {
             float q[4];
             Quaternion(pose, q);
@@ -147,125 +126,36 @@ std::vector<KeyGroup> MotionGroups(const Motion& motion) {
 
 }  // namespace
 
-// Version "1.01": a 48-byte header, an 80-byte record per clip, a 96-byte record per key
-// group (each motion's groups one run, the groups of one bone next to each other so that they
-// make one track), then the keys of every group one after the other. A clip's record points at
-// its motion's run.
+// Each motion's groups one run, the clips pointing at their motions' runs.
 Bytes ScreenClips() {
     std::vector<std::vector<KeyGroup>> motions;
     for (int m = 0; m < MOTION_COUNT; ++m) motions.push_back(MotionGroups(MakeMotion(ScreenMotion(m))));
-    const size_t clips = sizeof kScreenClipList / sizeof kScreenClipList[0];
-    size_t groups = 0;
-    std::vector<size_t> firstGroup;
-    for (const std::vector<KeyGroup>& motion : motions) {
-        firstGroup.push_back(groups);
-        groups += motion.size();
-    }
-    const size_t animationTable = 48, groupTable = animationTable + 80 * clips;
-    const size_t keyData = groupTable + 96 * groups;
-    Bytes out(keyData, 0);
-    std::memcpy(&out[0],
-                "OVA\0"
-                "1.01",
-                8);
-    Put32(out, 24, uint32_t(clips));
-    Put32(out, 28, uint32_t(animationTable));
-    Put32(out, 32, uint32_t(groups));
-    Put32(out, 36, uint32_t(groupTable));
-    Put32(out, 40, uint32_t(keyData));
-    for (size_t c = 0; c < clips; ++c) {
-        const size_t record = animationTable + 80 * c;
-        const ScreenMotion motion = kScreenClipList[c].motion;
-        PutName(out, record, kScreenClipList[c].name);
-        Put32(out, record + 64, 0);  // transform tracks
-        Put32(out, record + 68, uint32_t(motions[motion].size()));
-        Put32(out, record + 72, uint32_t(firstGroup[motion]));
-    }
-    size_t group = 0;
-    for (const std::vector<KeyGroup>& motion : motions)
-        for (const KeyGroup& keys : motion) {
-            const size_t at = groupTable + 96 * group++;
-            PutName(out, at, keys.track);
-            Put32(out, at + 64, keys.type);
-            Put32(out, at + 72, uint32_t(keys.keys.size()));
-            Put32(out, at + 76, uint32_t(out.size() - keyData));
-            for (const std::vector<float>& key : keys.keys)
-                for (float value : key) PutFloat(out, value);
-        }
-    return out;
+    std::vector<ClipRun> clips;
+    for (const auto& clip : kScreenClipList) clips.push_back({clip.name, size_t(clip.motion)});
+    return AnimationFile(clips, motions);
 }
 
-// The same layout, each clip's groups a run of its own.
+// The same file, each clip's groups a run of its own.
 Bytes NodeClipFile(const std::vector<NodeClip>& clips) {
+    std::vector<ClipRun> names;
     std::vector<std::vector<KeyGroup>> runs;
-    size_t groups = 0;
     for (const NodeClip& clip : clips) {
         std::vector<KeyGroup> run;
         for (const NodeClipTrack& track : clip.tracks) {
-            if (!track.translate.empty()) run.push_back({track.node, kTranslate, track.translate});
-            if (!track.rotate.empty()) run.push_back({track.node, kRotateQuat, track.rotate});
+            if (!track.translate.empty()) run.push_back({track.node, kTranslateKeys, track.translate});
+            if (!track.rotate.empty()) run.push_back({track.node, kRotateQuatKeys, track.rotate});
         }
-        groups += run.size();
+        names.push_back({clip.name, runs.size()});
         runs.push_back(std::move(run));
     }
-    const size_t animationTable = 48, groupTable = animationTable + 80 * clips.size();
-    const size_t keyData = groupTable + 96 * groups;
-    Bytes out(keyData, 0);
-    std::memcpy(&out[0],
-                "OVA\0"
-                "1.01",
-                8);
-    Put32(out, 24, uint32_t(clips.size()));
-    Put32(out, 28, uint32_t(animationTable));
-    Put32(out, 32, uint32_t(groups));
-    Put32(out, 36, uint32_t(groupTable));
-    Put32(out, 40, uint32_t(keyData));
-    size_t group = 0;
-    for (size_t c = 0; c < clips.size(); ++c) {
-        const size_t record = animationTable + 80 * c;
-        PutName(out, record, clips[c].name);
-        Put32(out, record + 64, 0);  // transform tracks
-        Put32(out, record + 68, uint32_t(runs[c].size()));
-        Put32(out, record + 72, uint32_t(group));
-        for (const KeyGroup& keys : runs[c]) {
-            const size_t at = groupTable + 96 * group++;
-            PutName(out, at, keys.track);
-            Put32(out, at + 64, keys.type);
-            Put32(out, at + 72, uint32_t(keys.keys.size()));
-            Put32(out, at + 76, uint32_t(out.size() - keyData));
-            for (const std::vector<float>& key : keys.keys)
-                for (float value : key) PutFloat(out, value);
-        }
-    }
-    return out;
+    return AnimationFile(names, runs);
 }
 
 Bytes GaugeClips() {
     // A little of the star shows from the start, so that an empty gauge is still seen as one.
     const KeyGroup grow{
-        kStarFillEntity, kScale, {{0.0f, 0.08f, 0.08f, 0.08f}, {kStarGaugeLength, 1.0f, 1.0f, 1.0f}}};
-    const size_t animationTable = 48, groupTable = animationTable + 80, keyData = groupTable + 96;
-    Bytes out(keyData, 0);
-    std::memcpy(&out[0],
-                "OVA\0"
-                "1.01",
-                8);
-    Put32(out, 24, 1);
-    Put32(out, 28, uint32_t(animationTable));
-    Put32(out, 32, 1);
-    Put32(out, 36, uint32_t(groupTable));
-    Put32(out, 40, uint32_t(keyData));
-    PutName(out, animationTable, kStarGaugeClip);
-    Put32(out, animationTable + 64, 0);  // transform tracks
-    Put32(out, animationTable + 68, 1);
-    Put32(out, animationTable + 72, 0);
-    PutName(out, groupTable, grow.track);
-    Put32(out, groupTable + 64, grow.type);
-    Put32(out, groupTable + 72, uint32_t(grow.keys.size()));
-    Put32(out, groupTable + 76, 0);
-    for (const std::vector<float>& key : grow.keys)
-        for (float value : key) PutFloat(out, value);
-    return out;
+        kStarFillEntity, kScaleKeys, {{0.0f, 0.08f, 0.08f, 0.08f}, {kStarGaugeLength, 1.0f, 1.0f, 1.0f}}};
+    return AnimationFile({{kStarGaugeClip, 0}}, {{grow}});
 }
 
 }  // namespace demo
