@@ -198,6 +198,26 @@ std::string CheckboxLook() {
     return xml + "  </WidgetLook>\n";
 }
 
+// The two scroll bars of a text or a list, along its right and its bottom edge: the bars' own
+// types, which take their looks as they are made (before they make their parts).
+std::string ScrollbarChildren() {
+    const char vertical[] =
+        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"Width\"><AbsoluteDim value=\"16\"/></Dim>"
+        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim></Area>";
+    const char horizontal[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"TopEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"Height\"><AbsoluteDim value=\"16\"/></Dim></Area>";
+    return std::string(
+               "    <Child type=\"Orvo/FacVScrollbarSmallBlue\" nameSuffix=\"__auto_vscrollbar__\">") +
+           vertical + "</Child>\n" +
+           "    <Child type=\"Orvo/FacHScrollbarSmallBlue\" nameSuffix=\"__auto_hscrollbar__\">" +
+           horizontal + "</Child>\n";
+}
+
 // The multi-line texts: light words straight on what lies below (the screens' texts on their
 // panels), or, for the texts a player writes, dark words on the edit box's field; both with the
 // caret and the selection.
@@ -222,24 +242,7 @@ std::string MultiLineLook(const char* name, bool field) {
         xml += std::string("    <StateImagery name=\"") + state +
                "\">\n      <Layer><Section section=\"field\"/></Layer>\n    </StateImagery>\n";
     // Its two scroll bars along the right and the bottom edge, as a text without a look has them.
-    const char vertical[] =
-        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
-        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
-        "<Dim type=\"Width\"><AbsoluteDim value=\"16\"/></Dim>"
-        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim></Area>";
-    const char horizontal[] =
-        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
-        "<Dim type=\"TopEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim>"
-        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
-        "<Dim type=\"Height\"><AbsoluteDim value=\"16\"/></Dim></Area>";
-    // The bars' own types, which take their looks as they are made (before they make their parts).
-    xml +=
-        std::string("    <Child type=\"Orvo/FacVScrollbarSmallBlue\" nameSuffix=\"__auto_vscrollbar__\">") +
-        vertical + "</Child>\n";
-    xml +=
-        std::string("    <Child type=\"Orvo/FacHScrollbarSmallBlue\" nameSuffix=\"__auto_hscrollbar__\">") +
-        horizontal + "</Child>\n";
-    return xml + "  </WidgetLook>\n";
+    return xml + ScrollbarChildren() + "  </WidgetLook>\n";
 }
 
 // A scroll bar: a step button at each end, as long as the bar is thick, the thumb between them,
@@ -297,16 +300,6 @@ std::string ScrollbarLook(const char* name, bool vertical) {
 // The drop list of a combo box: its rows on the panel's picture, so that what it drops over
 // does not show through, and its scroll bars along its right and bottom edges.
 std::string DropListLook() {
-    const char vertical[] =
-        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
-        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
-        "<Dim type=\"Width\"><AbsoluteDim value=\"16\"/></Dim>"
-        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim></Area>";
-    const char horizontal[] =
-        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
-        "<Dim type=\"TopEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim>"
-        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
-        "<Dim type=\"Height\"><AbsoluteDim value=\"16\"/></Dim></Area>";
     std::string xml =
         std::string("  <WidgetLook name=\"Orvo/DropList\">\n    <ImagerySection name=\"field\">\n") +
         "      <ImageryComponent>" + kWholeArea +
@@ -315,13 +308,7 @@ std::string DropListLook() {
     for (const char* state : {"Enabled", "Disabled"})
         xml += std::string("    <StateImagery name=\"") + state +
                "\">\n      <Layer><Section section=\"field\"/></Layer>\n    </StateImagery>\n";
-    xml +=
-        std::string("    <Child type=\"Orvo/FacVScrollbarSmallBlue\" nameSuffix=\"__auto_vscrollbar__\">") +
-        vertical + "</Child>\n";
-    xml +=
-        std::string("    <Child type=\"Orvo/FacHScrollbarSmallBlue\" nameSuffix=\"__auto_hscrollbar__\">") +
-        horizontal + "</Child>\n";
-    return xml + "  </WidgetLook>\n";
+    return xml + ScrollbarChildren() + "  </WidgetLook>\n";
 }
 
 // ---- Menu entries ----

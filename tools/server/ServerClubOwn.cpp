@@ -5,24 +5,20 @@
 // against the acting member's class (the rights of the shared club rules) and the club's coins.
 
 #include <algorithm>
-#include <ctime>
 
 #include "server/ClubRules.h"
 #include "server/GameServerState.h"
+#include "server/ServerClubCodes.h"
 
 namespace orvoserver {
 
 namespace {
 
-constexpr uint32_t kErrorNoClub = 1;          // "This club is not exist."
+using namespace clubcodes;
+
 constexpr uint32_t kErrorNotMember = 4;       // "This player is not belong to any club."
-constexpr uint32_t kErrorInClub = 5;          // "This player is a formal member of another club."
 constexpr uint32_t kErrorInvited = 10;        // "Your club already sent a invitation to this player."
-constexpr uint32_t kErrorFull = 11;           // "The player number already reaches the maximum ..."
-constexpr uint32_t kErrorNoCharacter = 13;    // "This character is not existing."
-constexpr uint32_t kErrorNoApplication = 14;  // "The application is not existing."
 constexpr uint32_t kErrorComment = 18;        // "The club comment is longer than the limitation, ..."
-constexpr uint32_t kErrorNoRight = 20;        // "Your current class doesn't have the right to do this."
 constexpr uint32_t kErrorCoins = 21;          // "Your club doesn't have enough club coins."
 constexpr uint32_t kErrorUniformSlot = 23;    // "The club uniform is equipped on a wrong slot."
 constexpr uint32_t kErrorIllegal = 25;        // "ERR_GUILD_OPER_OBJECT_ILLEGAL"
@@ -41,10 +37,6 @@ constexpr uint16_t kNoExplanation = 0xFFFF;
 constexpr int kUniformSlots = 24;
 constexpr size_t kInfoSize = 304, kInfoExtraSize = 28;
 constexpr size_t kJoinBodySize = 91;
-
-double OleNow() {
-    return double(std::time(nullptr)) / 86400.0 + 25569.0;
-}
 
 // The club's uniform item of a slot (0 to 23), as the founding record stored it.
 uint32_t UniformItem(const Club& club, int slot) {

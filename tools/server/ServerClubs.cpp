@@ -4,27 +4,23 @@
 // the mailbox's look-up of a recipient by name and mail to the game masters.
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 #include "server/ClubRules.h"
 #include "server/GameServerState.h"
+#include "server/ServerClubCodes.h"
 
 namespace orvoserver {
 
 namespace {
 
+using namespace clubcodes;
+
 // Error codes: the client shows the text of each.
-constexpr uint32_t kErrorNoCharacter = 13;    // "This character is not existing."
-constexpr uint32_t kErrorInClub = 5;          // "This player is a formal member of another club."
-constexpr uint32_t kErrorApplied = 6;         // "The player has sent application to another club."
-constexpr uint32_t kErrorNoClub = 1;          // "This club is not exist."
-constexpr uint32_t kErrorNameTaken = 8;       // "The club name you input already exsit, ..."
-constexpr uint32_t kErrorNoRight = 20;        // "Your current class doesn't have the right to do this."
-constexpr uint32_t kErrorFull = 11;           // "The player number already reaches the maximum ..."
-constexpr uint32_t kErrorNoApplication = 14;  // "The application is not existing."
-constexpr uint32_t kErrorBadName = 17;        // "The club name is longer than the limitation, ..."
-constexpr uint32_t kErrorNoCard = 3;          // "You can have the item which is required when ..."
+constexpr uint32_t kErrorApplied = 6;    // "The player has sent application to another club."
+constexpr uint32_t kErrorNameTaken = 8;  // "The club name you input already exsit, ..."
+constexpr uint32_t kErrorBadName = 17;   // "The club name is longer than the limitation, ..."
+constexpr uint32_t kErrorNoCard = 3;     // "You can have the item which is required when ..."
 
 constexpr uint16_t kRankNormal = orvoclub::kClassNormal;
 constexpr uint16_t kRankOfficer = orvoclub::kClassOfficer;
@@ -44,10 +40,6 @@ constexpr uint32_t kDemoEmblemFront = 501, kDemoEmblemBack = 521;
 // shirt, shorts or the pleated skirt, the home flag.
 constexpr std::pair<int, uint32_t> kDemoUniform[] = {{2, 15000},  {3, 20000},  {5, 13000},
                                                      {14, 15000}, {15, 21000}, {17, 13000}};
-
-double OleNow() {
-    return double(std::time(nullptr)) / 86400.0 + 25569.0;
-}
 
 void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
     KOGPut16(&out[at], v);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "net/KOGListLayouts.h"
 #include "platform/Clock.h"
@@ -86,6 +87,17 @@ constexpr uint32_t kSecondsPerGoal = 5;  // for both sides' goals together, the 
 
 uint32_t MatchSeconds(const MatchState& match) {
     return uint32_t((platform::SystemClock().NowMicroseconds() - match.startedAt) / 1000000u);
+}
+
+// Why the player may not enter the room whatever its password, if it may not: not in the
+// room's lobby (or in a room already), no such room, its match under way, or every seat taken.
+std::optional<uint8_t> JoinRefusal(const ServerPart::Session& session, uint16_t lobby,
+                                   const ServerPart::Room* room) {
+    if (session.room || lobby != session.lobby) return kNotHere;
+    if (!room) return kNoSuchRoom;
+    if (room->match.phase != MatchState::Idle) return kRoomPlaying;
+    if (room->Count() >= room->limit) return kRoomFull;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -329,10 +341,7 @@ void ServerRooms::OnJoinRoom(Client& client, const Request& request) {
     const uint16_t lobby = uint16_t(request.Int(1)), number = uint16_t(request.Int(2));
     Room* room = FindRoom(lobby, number);
     auto refuse = [&](uint8_t reason) { m_server.Send(client, 0x2019, {I(number), I(reason)}); };
-    if (session.room || lobby != session.lobby) return refuse(kNotHere);
-    if (!room) return refuse(kNoSuchRoom);
-    if (room->match.phase != MatchState::Idle) return refuse(kRoomPlaying);
-    if (room->Count() >= room->limit) return refuse(kRoomFull);
+    if (const std::optional<uint8_t> reason = JoinRefusal(session, lobby, room)) return refuse(*reason);
     if (!room->password.empty() && room->password != request.Text(3)) return refuse(kWrongPassword);
     JoinRoom(session, *room);
 }
@@ -344,10 +353,7 @@ void ServerRooms::OnJoinInvitedRoom(Client& client, const Request& request) {
     const uint16_t lobby = uint16_t(request.Int(1)), number = uint16_t(request.Int(2));
     Room* room = FindRoom(lobby, number);
     auto refuse = [&](uint8_t reason) { m_server.Send(client, 0x2019, {I(number), I(reason)}); };
-    if (session.room || lobby != session.lobby) return refuse(kNotHere);
-    if (!room) return refuse(kNoSuchRoom);
-    if (room->match.phase != MatchState::Idle) return refuse(kRoomPlaying);
-    if (room->Count() >= room->limit) return refuse(kRoomFull);
+    if (const std::optional<uint8_t> reason = JoinRefusal(session, lobby, room)) return refuse(*reason);
     const uint32_t character = session.character ? session.character->info.id : 0;
     const auto invitation = std::find(room->invited.begin(), room->invited.end(), character);
     if (!room->password.empty() && (character == 0 || invitation == room->invited.end()))
