@@ -32,9 +32,8 @@ ScreenEntry MessageBox() {
     l.s.places["game_message_no"] = Box(0.55f, 0.0f, 0.35f, 0.9f);
     l.s.captions = {{"game_message_ok_button", "OK"}, {"game_message_yes", "Yes"}, {"game_message_no", "No"}};
     l.Handlers({"MC_ok", "MC_yes", "MC_no"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Common";
-    return s;
+    l.s.folder = "gamegui/Common";
+    return l.Finish();
 }
 
 // A banner's number windows: the big number (one digit in the middle, or tens and units) and
@@ -104,9 +103,8 @@ ScreenEntry Broadcast() {
         l.Add(bonus.name, kPanelType, "game_broadcast_middel_bottom", Box(0.0f, 0.0f, 1.0f, 1.0f));
         l.s.captions[bonus.name] = bonus.caption;
     }
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Game";
-    return s;
+    l.s.folder = "gamegui/Game";
+    return l.Finish();
 }
 
 // The practice panel: the goal counter at the top (one digit, two digits or three), the stop
@@ -152,9 +150,8 @@ ScreenEntry Practice() {
                     {"game_practice_goals_word", "Goals"}};
     l.Handlers({"onMouseEnter", "onMouseLeave", "onClickPracticeStop", "onClickTutorial", "onClickMessageNo",
                 "onClickMessageYes"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Practise";
-    return s;
+    l.s.folder = "gamegui/Practise";
+    return l.Finish();
 }
 
 // The quest's objectives at the right, the give-up button at the left. A row is wide enough for
@@ -172,9 +169,8 @@ ScreenEntry QuestObjectives() {
     l.s.places["gui_quest_objects_abort"] = Box(0.005f, 0.43f, 0.12f, 0.05f);
     l.s.captions["gui_quest_objects_abort"] = "Give up";
     l.Handlers({"MC_Quit"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Quest";
-    return s;
+    l.s.folder = "gamegui/Quest";
+    return l.Finish();
 }
 
 // The item bar under the match clock, clear of the count-down's digits that the match puts
@@ -202,9 +198,8 @@ ScreenEntry ItemBar() {
     l.Bind("game_item_ctrlkey", "MouseLeave", "TipsLeave");
     l.Handlers(
         {"OnMouseEnter", "OnMouseLeave", "OnMouseClickBarButton", "TipsEnter", "TipsLeave", "TipsMove"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Common";
-    return s;
+    l.s.folder = "gamegui/Common";
+    return l.Finish();
 }
 
 // The replay's bar at the bottom: speeds, pause and play, the camera's focus, mode and view
@@ -275,9 +270,8 @@ ScreenEntry Camcorder() {
     l.s.captions["gui_camcorder_help_close"] = "Close";
     l.Handlers({"ME_CamcordOn", "MC_Hide", "MC_Show", "MC_SetSpeed", "FocusChange", "ModeChange",
                 "CameraChange", "MC_Exit", "MC_ScreenShot", "MC_Help", "MC_HelpClose"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Common";
-    return s;
+    l.s.folder = "gamegui/Common";
+    return l.Finish();
 }
 
 // The quest's closing panel: the quest's line at the top, the success side (the rewarded
@@ -356,9 +350,8 @@ ScreenEntry QuestResult() {
         l.s.captions[quit] = "OK";
     }
     l.Handlers({"SC_Update", "MC_Quit"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Quest";
-    return s;
+    l.s.folder = "gamegui/Quest";
+    return l.Finish();
 }
 
 // The special-action bar at the lower left: the window's button over three slots (their
@@ -451,9 +444,8 @@ ScreenEntry SpecialActionBar() {
                 "OnMouseEnterIcon", "OnMouseLeaveIcon", "OnMouseClickIcon", "OnMouseClickClose",
                 "OnMouseClickOK", "OnMouseClickBarButton", "OnMouseClickOpenSAWndButton", "OnMouseScrollBar",
                 "TipsEnter", "TipsLeave", "TipsMove"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Common";
-    return s;
+    l.s.folder = "gamegui/Common";
+    return l.Finish();
 }
 
 // The co-op guide: the label at the left, the guide with its title, picture and text at the
@@ -471,9 +463,8 @@ ScreenEntry CoopGuide() {
     l.Add("gui_coop_middle_guide", kPlainWindowType, "", Box(0.3f, 0.3f, 0.4f, 0.3f));
     l.Add("gui_coop_middle_pic", kPictureType, "gui_coop_middle_guide", Box(0.0f, 0.0f, 1.0f, 0.7f));
     l.Add("gui_coop_middle_text_bg", kPictureType, "gui_coop_middle_guide", Box(0.0f, 0.7f, 1.0f, 0.3f));
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Coop";
-    return s;
+    l.s.folder = "gamegui/Coop";
+    return l.Finish();
 }
 
 }  // namespace

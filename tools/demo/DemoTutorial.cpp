@@ -595,9 +595,8 @@ ScreenEntry TutorialScreen() {
     }
     l.Handlers(
         {"OnBookMarkClick", "OnCloseClick", "OnPrevClick", "OnNextClick", "OnMouseEnter", "OnMouseLeave"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Practise";
-    return s;
+    l.s.folder = "gamegui/Practise";
+    return l.Finish();
 }
 
 std::vector<PanelImage> TutorialImages() {
