@@ -81,15 +81,17 @@ void ClubList(Layout& l) {
         l.Bind(line, "MouseClick", "MC_ClubList");
         l.Bind(line, "MouseDoubleClick", "MDC_ClubList");
     }
-    l.CaptionedButton("gui_club_club_list_back_button", root, Box(0.3f, 0.8f, 0.08f, 0.07f), "<",
-                      "MC_ClubListBack");
-    l.Add("gui_club_club_list_page_number", kLabelType, root, Box(0.39f, 0.8f, 0.12f, 0.07f));
-    l.CaptionedButton("gui_club_club_list_next_button", root, Box(0.52f, 0.8f, 0.08f, 0.07f), ">",
-                      "MC_ClubListNext");
-    l.Edit("gui_club_club_list_search", root);
-    l.s.places["gui_club_club_list_search"] = Box(0.02f, 0.9f, 0.6f, 0.08f);
-    l.CaptionedButton("gui_club_club_list_search_button", root, Box(0.64f, 0.9f, 0.33f, 0.08f), "Search",
-                      "MC_ClubListSearch");
+    // clang-format off
+    AddTable(l, {Once({
+        {"gui_club_club_list_back_button", kButtonType, 0.3f, 0.8f, 0.08f, 0.07f, root.c_str(), "<",
+         {{"MouseClick", "MC_ClubListBack"}}},
+        {"gui_club_club_list_page_number", kLabelType, 0.39f, 0.8f, 0.12f, 0.07f, root.c_str()},
+        {"gui_club_club_list_next_button", kButtonType, 0.52f, 0.8f, 0.08f, 0.07f, root.c_str(), ">",
+         {{"MouseClick", "MC_ClubListNext"}}},
+        {"gui_club_club_list_search", kEditboxType, 0.02f, 0.9f, 0.6f, 0.08f, root.c_str(), "", kEditEvents},
+        {"gui_club_club_list_search_button", kButtonType, 0.64f, 0.9f, 0.33f, 0.08f, root.c_str(), "Search",
+         {{"MouseClick", "MC_ClubListSearch"}}}})});
+    // clang-format on
     // A club's information, in the list's place: its emblem and name, its explanation, five
     // lines of values, and the way back to the list.
     const char* const info = "gui_club_club_info_root";

@@ -35,22 +35,20 @@ ScreenEntry Character() {
         l.Add(name, kLabelType, parent, place);
         if (caption != nullptr) l.s.captions[name] = caption;
     };
-    auto button = [&l](const std::string& name, const std::string& parent, const std::string& place,
-                       const char* handler, const char* caption) {
-        l.Add(name, kButtonType, parent, place);
-        l.Bind(name, "MouseClick", handler);
-        l.s.captions[name] = caption;
-    };
-    l.Add("gui_character_bg", kPlainWindowType, root, Box(0, 0, 1, 1));
-    button("gui_character_bg_back", "gui_character_bg", Box(0.02f, 0.9f, 0.15f, 0.07f), "MBU_back", "Back");
-    l.Add("gui_character_main", kPlainWindowType, root, Box(0, 0, 1, 1));
-    l.Add("gui_character_exit", kPlainWindowType, root, Box(0.02f, 0.9f, 0.15f, 0.07f));
-    l.HandlerButton("MBU_exit", "gui_character_exit", Box(0, 0, 1, 1), "Exit");
     // The profile of the selected character, or the make button of an empty slot: both part of
     // the slot view, so that creation and the screens over the slots hide them with it.
     const std::string main = "gui_character_main";
     const std::string info = "gui_character_info";
-    l.Add(info, kPanelType, main, Box(0.6f, 0.08f, 0.38f, 0.8f));
+    // clang-format off
+    AddTable(l, {Once({{"gui_character_bg", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f},
+                       {"gui_character_bg_back", kButtonType, 0.02f, 0.9f, 0.15f, 0.07f, "gui_character_bg",
+                        "Back",
+                        {{"MouseClick", "MBU_back"}}},
+                       {"gui_character_main", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f},
+                       {"gui_character_exit", kPlainWindowType, 0.02f, 0.9f, 0.15f, 0.07f},
+                       {"gui_character_info", kPanelType, 0.6f, 0.08f, 0.38f, 0.8f, "gui_character_main"}})});
+    // clang-format on
+    l.HandlerButton("MBU_exit", "gui_character_exit", Box(0, 0, 1, 1), "Exit");
     for (int i = 0; i < 4; ++i) {
         l.Add(N("gui_character_name_emblem%d", i), kImageWindowType, info,
               Box(0.04f + 0.1f * float(i), 0.025f, 0.09f, 0.065f));
@@ -69,16 +67,21 @@ ScreenEntry Character() {
         l.Add(std::string("gui_character_info_") + fields[i][0], kPanelType, info,
               Box(0.42f, y, 0.54f, 0.075f));
     }
-    button("gui_character_info_play", info, Box(0.05f, 0.86f, 0.42f, 0.1f), "MBU_play", "Play");
-    button("gui_character_info_delete", info, Box(0.53f, 0.86f, 0.42f, 0.1f), "MBU_delete", "Delete");
-    // An empty slot.
-    l.Add("gui_character_create", kPanelType, main, Box(0.6f, 0.36f, 0.38f, 0.24f));
-    l.Add("gui_character_create_bg0", kPlainWindowType, "gui_character_create", Box(0, 0, 1, 1));
-    label("gui_character_create_bg1", "gui_character_create", Box(0.05f, 0.08f, 0.9f, 0.3f), "A free place");
-    l.HandlerButton("MBU_make", "gui_character_create", Box(0.15f, 0.5f, 0.7f, 0.35f), "Make a character");
-    // Creation: the chooser's answer and the chosen figure's profile.
-    l.Add("gui_character_new", kPlainWindowType, root, Box(0.35f, 0.86f, 0.3f, 0.09f));
-    l.HandlerButton("MBU_new_ok", "gui_character_new", Box(0, 0, 1, 1), "Take this one");
+    // An empty slot; then, for creation, the chooser's answer and the chosen figure's profile.
+    const char* const create = "gui_character_create";
+    // clang-format off
+    AddTable(l, {Once({
+        {"gui_character_info_play", kButtonType, 0.05f, 0.86f, 0.42f, 0.1f, "gui_character_info", "Play",
+         {{"MouseClick", "MBU_play"}}},
+        {"gui_character_info_delete", kButtonType, 0.53f, 0.86f, 0.42f, 0.1f, "gui_character_info", "Delete",
+         {{"MouseClick", "MBU_delete"}}},
+        {create, kPanelType, 0.6f, 0.36f, 0.38f, 0.24f, "gui_character_main"},
+        {"gui_character_create_bg0", kPlainWindowType, 0.0f, 0.0f, 1.0f, 1.0f, create},
+        {"gui_character_create_bg1", kLabelType, 0.05f, 0.08f, 0.9f, 0.3f, create, "A free place"},
+        {"gui_character_new", kPlainWindowType, 0.35f, 0.86f, 0.3f, 0.09f}})});
+    AddHandlerButtons(l, {{"MBU_make", create, 0.15f, 0.5f, 0.7f, 0.35f, "Make a character"},
+                          {"MBU_new_ok", "gui_character_new", 0.0f, 0.0f, 1.0f, 1.0f, "Take this one"}});
+    // clang-format on
     const std::string tips = "gui_character_tips";
     // The profile left of the chooser's left arrow; a text's column holds the longest of the
     // demo's profiles ("Flying past the keeper").
