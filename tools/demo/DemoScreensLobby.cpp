@@ -203,7 +203,8 @@ ScreenEntry RoomlistScreen() {
               {"gui_roomlist_list_back_kq", kButtonType, 0.84f, 0.88f, 0.15f, 0.09f, list, "Lobbies",
                {{"MouseClick", "MBU_back"}}}}),
     });
-    for (const TableEvent& event : kTipEvents) l.Bind("gui_roomlist_list_lobby_tips", event.event, event.handler);
+    for (const TableEvent& event : kTipEvents)
+        l.Bind("gui_roomlist_list_lobby_tips", event.event, event.handler);
     AddTable(l, {
         Once({// The password entry.
               {pw, kPlainWindowType, 250.0f, 300.0f, 300.0f, 140.0f, "", "", {}, "", kUnderMenu},
