@@ -255,6 +255,13 @@ void SetColour(EffectEmitter& e, Rgba tint) {
     std::copy(rgba, rgba + 4, e.endColor);
 }
 
+// The tint at the particle's start, fading out to nothing by its end along `curve`.
+void FadingColour(EffectEmitter& e, Rgba tint, EffectCurve curve) {
+    SetColour(e, tint);
+    e.endColor[3] = 0.0f;
+    e.colorCurve = curve;
+}
+
 // Alpha over the particle's life: fades in over `in`, holds, fades out from `out` on.
 EffectController Fade(const EffectEmitter& e, float in, float out) {
     EffectController c;
@@ -361,10 +368,7 @@ EffectEmitter Burst(const Texture& t, Rgba tint, uint32_t count, float size, flo
     e.endSize = size * 0.2f;
     e.sizeCurve = CURVE_LINEAR;
     e.spinSpeed = 180.0f;
-    SetColour(e, tint);
-    std::copy(e.startColor, e.startColor + 3, e.endColor);
-    e.endColor[3] = 0.0f;
-    e.colorCurve = CURVE_SQUARE;
+    FadingColour(e, tint, CURVE_SQUARE);
     if (fall != 0.0f) {
         EffectAffector pull;
         pull.strength = fall;
@@ -415,10 +419,7 @@ EffectEmitter Trail(const Texture& t, Rgba tint, float size, float life) {
     e.startSize = size;
     e.endSize = size * 0.15f;
     e.sizeCurve = CURVE_LINEAR;
-    SetColour(e, tint);
-    std::copy(e.startColor, e.startColor + 3, e.endColor);
-    e.endColor[3] = 0.0f;
-    e.colorCurve = CURVE_LINEAR;
+    FadingColour(e, tint, CURVE_LINEAR);
     return e;
 }
 
@@ -441,10 +442,7 @@ EffectEmitter Aura(const Texture& t, Rgba tint, float radius, float size, float 
     e.startSize = size;
     e.endSize = size * 0.3f;
     e.sizeCurve = CURVE_LINEAR;
-    SetColour(e, tint);
-    std::copy(e.startColor, e.startColor + 3, e.endColor);
-    e.endColor[3] = 0.0f;
-    e.colorCurve = CURVE_LINEAR;
+    FadingColour(e, tint, CURVE_LINEAR);
     if (turn != 0.0f) {
         EffectAffector spin;
         spin.kind = 4;
