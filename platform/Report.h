@@ -1,9 +1,10 @@
 #pragma once
 
 // The one report path of every library: console lines, debug output, message boxes and fatal
-// errors, each on one scale of levels. The libraries' own reporters (the engine's error
-// reporter, the kernel and sound prints, the xdb log, the network library's reports) are thin
-// layers over the functions here, so a test installs one ReportCapture and sees everything.
+// errors, each on one scale of levels. Libraries call the functions here directly, or through a
+// thin layer of their own where it adds what their callers rely on (the engine's assertion
+// report, the kernel's console prints, the sound prints' bounded texts, the xdb log, the game
+// data's prefix), so a test installs one ReportCapture and sees everything.
 //
 // There is no modal dialog: a message box is a caption and a text handed to the report sink,
 // and the call returns at once, so nothing ever waits for a display that may not exist. The

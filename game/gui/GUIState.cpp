@@ -18,6 +18,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ScreenViews.h"
+#include "gui/shared/ScriptedPlayer.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/StagePicking.h"
@@ -51,15 +52,20 @@ CGUIState* GUIState() {
 
 CGUIState::CGUIState() {
     m_ContextEntry.Enter(OrvoGameContext().Slot<CGUIState>(), this);
-    m_ViewEntry.Enter(OrvoGameContext().Slot<CGuiStateView>(), static_cast<CGuiStateView*>(this));
     for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id, *this);
     m_pInputHook = std::make_unique<CGUIStateInputHook>(*this);
+    LendView(this);
 }
 
 CGUIState::~CGUIState() {
     Release(false);
-    m_ViewEntry.Leave();
+    LendView(nullptr);
     m_ContextEntry.Leave();
+}
+
+void CGUIState::LendView(CGuiStateView* view) {
+    if (CGlobalGUI* global = GlobalGUI()) global->SetStateView(view);
+    ScriptedPlayer_SetStateView(view);
 }
 
 // ---- Screens ----
@@ -394,7 +400,7 @@ void CGUIState::ExecCB() {
         m_bItemStallTold = itemPending;
     } else if (told && !m_WaitWatch.HasTold() && m_bItemStallTold) {
         m_bItemStallTold = false;
-        RequestWait_CloseStallMessage();
+        RequestWait_CloseStallMessage(*this);
     }
     if (m_bCloseTutorial) CloseTutorial();
     if (m_pTutorial != nullptr) m_pTutorial->Update();

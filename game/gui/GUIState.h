@@ -228,6 +228,10 @@ private:
         bool active = false;
     };
 
+    // The parts that live beside the state (the global layer's panels, the scripted player) are
+    // lent its view from its making to its end.
+    void LendView(CGuiStateView* view);
+
     void InitCB() override;
     void ExecCB() override;
     void ShutCB() override;
@@ -290,8 +294,6 @@ private:
     ExitHandler m_ExitHandler;
     std::string m_strEntryMessage;
     CGameEntry m_ContextEntry;
-    // The state also stands in its context as the view of the parts that live beside it.
-    CGameEntry m_ViewEntry;
 };
 
 // The one GUI state; null while none exists.

@@ -52,6 +52,10 @@ CGuiShellObjects g_Shell;
 
 // ---- Shared ----
 
+CGuiStateView* CGuiScreens::StateView() const {
+    return GUIState();
+}
+
 bool CGuiScreens::IsGuiLoaded() {
     return GUIState() != nullptr && GUIState()->IsLoaded();
 }
@@ -189,7 +193,7 @@ void CGuiScreens::ClearWait(uint32_t bits) {
 }
 
 void CGuiScreens::ShowMessage(uint32_t textId) {
-    GUIState_ShowMessageText(int32_t(textId));
+    if (StateView() != nullptr) StateView()->ShowText(int32_t(textId));
 }
 
 void CGuiScreens::ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -232,7 +236,7 @@ void CGuiShellObjects::DestroyObjects() {
 }
 
 uint32_t CGuiShellObjects::GetClubEmblem(int32_t club) const {
-    const CClubView* screen = GuiStageAs<CClubView>(STAGE_CLUB);
+    const CClubView* screen = GUIState() != nullptr ? GUIState()->GetStageAs<CClubView>(STAGE_CLUB) : nullptr;
     return screen != nullptr ? screen->GetClubEmblem(club) : 0;
 }
 

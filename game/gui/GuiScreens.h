@@ -30,6 +30,9 @@ class CGuiScreens : public CMenuClientScreens,
                     public CProgressClientScreens {
 public:
     // ---- Shared ----
+    // The families reach the screens through the GUI state of the context, while there is one:
+    // the screens are installed for the program's life, the state comes and goes.
+    CGuiStateView* StateView() const override;
     bool IsGuiLoaded() override;
     void Call(const CScreenCall& call) override;
 

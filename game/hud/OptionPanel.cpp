@@ -2,6 +2,7 @@
 
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
+#include "gui/GUIState.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageKit.h"
 #include "match/MatchMode.h"
@@ -63,4 +64,8 @@ void CGameOptionPanel::ApplyToScene(int32_t page, const int32_t* values) {
     } else {
         SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(values[COptionPages::VALUE_CARTOON]));
     }
+}
+
+CGuiStateView* CGameOptionPanel::ImeView() {
+    return GUIState();
 }

@@ -40,4 +40,6 @@ private:
     void OnMainMenuItem(uintptr_t item) override;
     void OnQuestionYes(intptr_t) override {}
     void ApplyToScene(int32_t page, const int32_t* values) override;
+    // The GUI state stays beside the match (released, not gone) and keeps the method's users.
+    CGuiStateView* ImeView() override;
 };

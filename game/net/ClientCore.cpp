@@ -7,6 +7,7 @@
 #include "net/ClientSocketEngine.h"
 #include "net/NetReport.h"
 #include "platform/Clock.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -63,7 +64,8 @@ bool ClientCore::Connect() {
     if (!m_serverAddress.IsConnectable()) {
         // 0.0.0.0 would be routed to this machine's own listeners, which must never see the
         // log-on meant for a server.
-        ReportDebug("The server address names no server; no connection is made.\n");
+        platform::WriteDebugOutput("The server address names no server; no connection is made.\n",
+                                   platform::ReportLevel::Warning);
         m_status = kStatusConnectFailed;
         return true;
     }
@@ -93,8 +95,9 @@ void ClientCore::DropSilentServer() {
     if (!m_connector || !m_connector->IsConnected()) return;
     const char* why = m_connector->PastAnswerBound(static_cast<uint64_t>(platform::NowMilliseconds()));
     if (!why) return;
-    ReportLine("OrvoNet Client ERROR: " + std::string(why) + " for more than " +
-               std::to_string(m_answerBoundMs / 1000) + " s; the connection is taken as lost\n");
+    platform::WriteConsoleOutput("OrvoNet Client ERROR: " + std::string(why) + " for more than " +
+                                 std::to_string(m_answerBoundMs / 1000) +
+                                 " s; the connection is taken as lost\n");
     m_connector->HandleFailure(kConnectionSilent);  // the status handler lets it go
 }
 

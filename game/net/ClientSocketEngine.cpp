@@ -6,6 +6,7 @@
 #include "net/NetReport.h"
 #include "net/SocketErrorTexts.h"
 #include "platform/Clock.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -102,7 +103,7 @@ bool ClientSocketEngine::Listen(SocketContext* context) {
     if (platform::ListenSocket(context->socket, 256)) return true;
     const SocketErrorText e = LookUpSocketError(SocketOperation::Listen, platform::LastSocketError());
     if (e.handling == kSocketErrorTraced)
-        ReportDebug(e.text);
+        platform::WriteDebugOutput(e.text, platform::ReportLevel::Warning);
     else
         QueueError(m_tcpErrors, e.handling, e.text, context);
     return false;
@@ -196,7 +197,7 @@ bool ClientSocketEngine::ReceivePoll() {
                 LookUpSocketError(SocketOperation::Receive, platform::LastSocketError());
             if (e.handling == kSocketErrorTraced) {
                 // Nothing was there after all: the receive stays armed for the next poll.
-                ReportDebug(e.text);
+                platform::WriteDebugOutput(e.text, platform::ReportLevel::Warning);
                 continue;
             }
             QueueError(m_tcpErrors, kSocketErrorBroken, e.text, context);
@@ -299,7 +300,7 @@ bool ClientSocketEngine::PopRecvFrom(RecvFromEvent* event) {
 }
 
 bool ClientSocketEngine::Accept(SocketContext*, SocketContext*) {
-    ReportLine(std::string(kCannotAcceptText) + "\n");
+    platform::WriteConsoleOutput(std::string(kCannotAcceptText) + "\n");
     return false;
 }
 
@@ -345,7 +346,7 @@ bool ClientSocketEngine::SendTo(SocketContext* context, const SocketAddressV4& a
     if (platform::SendToSocket(context->socket, address, data, length) >= 0) return true;
     const SocketErrorText e = LookUpSocketError(SocketOperation::SendTo, platform::LastSocketError());
     if (e.handling == kSocketErrorSuccess) return true;
-    ReportDebug(e.text);
+    platform::WriteDebugOutput(e.text, platform::ReportLevel::Warning);
     return false;
 }
 

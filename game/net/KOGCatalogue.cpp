@@ -12,6 +12,7 @@
 #include "net/KOGListLayouts.h"
 #include "net/KOGRequests.h"
 #include "net/NetReport.h"
+#include "platform/Report.h"
 
 using namespace kogf;
 
@@ -380,7 +381,13 @@ void Guarded(const char* function, F&& call) {
     try {
         call();
     } catch (...) {
-        ONC::ReportBounded(128, KOGReportBox, "error in function %s()", function);
+        // A failure the user is shown in a box captioned "OrvoNet Client ERROR".
+        ONC::ReportBounded(
+            128,
+            [](std::string_view text) {
+                platform::ShowMessageBox(ONC::kClientErrorCaption, text, platform::MessageIcon::Error);
+            },
+            "error in function %s()", function);
     }
 }
 

@@ -16,7 +16,7 @@ void KOGReport(const char* format, ...) {
     // Each report is a line of its own in the debug output, whatever the caller's format ends with.
     std::string text = line.value_or(std::string());
     if (text.empty() || text.back() != '\n') text += '\n';
-    ONC::ReportDebug(text);
+    platform::WriteDebugOutput(text, platform::ReportLevel::Warning);
 }
 
 KOGAddress KOGAddress::FromHost(const char* host, size_t maxLength, uint16_t port) {
@@ -49,8 +49,4 @@ std::string KOGAddress::HostText() const {
 
 std::string KOGAddress::Text() const {
     return HostText() + ":" + std::to_string(port);
-}
-
-void KOGReportBox(std::string_view text) {
-    ONC::ReportBox(ONC::kClientErrorCaption, text);
 }

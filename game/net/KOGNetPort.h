@@ -76,5 +76,3 @@ public:
 // Reports a message that was dropped (bad body) or a diagnostic of the network library: a
 // warning on the debug output of the platform's report path (cut at 1,023 characters).
 void KOGReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A failure the user is shown in a box captioned "OrvoNet Client ERROR".
-void KOGReportBox(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include "net/NetReport.h"
 #include "net/SocketErrorTexts.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -30,7 +31,8 @@ void NetAddress::Set(const std::string& host, uint16_t port) {
         if (platform::ResolveHostV4(host, &address, &code)) {
             m_address.addressNetwork = address;
         } else {
-            ReportDebug(LookUpSocketError(SocketOperation::ResolveHost, code).text);
+            platform::WriteDebugOutput(LookUpSocketError(SocketOperation::ResolveHost, code).text,
+                                       platform::ReportLevel::Warning);
             m_resolved = false;
         }
     } else if (host == "255.255.255.255") {
@@ -40,7 +42,8 @@ void NetAddress::Set(const std::string& host, uint16_t port) {
     } else if (platform::ParseAddressV4(host, &address)) {
         m_address.addressNetwork = address;
     } else {
-        ReportDebug("Unable to translate the string into a m_sockAddr.\n");
+        platform::WriteDebugOutput("Unable to translate the string into a m_sockAddr.\n",
+                                   platform::ReportLevel::Warning);
         m_resolved = false;
     }
     RebuildText();

@@ -17,18 +17,6 @@ NetLog* g_netLog = nullptr;
 
 }  // namespace
 
-void ReportBox(std::string_view caption, std::string_view text) {
-    platform::ShowMessageBox(caption, text, platform::MessageIcon::Error, platform::ReportLevel::Error);
-}
-void ReportLine(std::string_view text) {
-    platform::WriteConsoleOutput(text, platform::ReportLevel::Print);
-}
-void ReportDebug(std::string_view text) {
-    platform::WriteDebugOutput(text, platform::ReportLevel::Warning);
-}
-void ReportEndProcess(int exitCode, std::string_view reason) {
-    platform::EndProcess(exitCode, reason);
-}
 void ReportBounded(std::size_t bufferSize, const std::function<void(std::string_view)>& report,
                    const char* format, ...) {
     va_list args;

@@ -1,10 +1,11 @@
 #pragma once
 
-// Where the network library's reports go: a thin layer over the platform's report path.
-// Message boxes (never modal: the library never waits for an answer) are errors, lines on
-// standard output are prints, debug texts are warnings, and the few failures that cannot be
-// recovered from end the process through the platform's fatal-error handler (so a test's
-// handler sees them instead).
+// The network library reports through the platform's report path (platform/Report.h) directly:
+// its message boxes (never modal: the library never waits for an answer) are errors with the
+// error icon, its lines on standard output are prints, its debug texts are warnings, and the few
+// failures that cannot be recovered from end the process through platform::EndProcess (so a
+// test's fatal-error handler sees them instead). What it keeps here are the captions of its
+// boxes, the bounded formatting its texts have always had, and its own diagnostic log.
 //
 // The optional net log takes diagnostic lines; none is installed by default and its lines are
 // then dropped.
@@ -20,11 +21,6 @@ namespace ONC {
 inline constexpr const char* kClientErrorCaption = "OrvoNet Client ERROR";
 inline constexpr const char* kNetErrorCaption = "net error";
 
-void ReportBox(std::string_view caption, std::string_view text);
-void ReportLine(std::string_view text);
-void ReportDebug(std::string_view text);
-// Ends the process with `exitCode`; `reason` is what a fatal-error handler is told.
-void ReportEndProcess(int exitCode, std::string_view reason);
 // Formats printf-style into at most `bufferSize - 1` characters and hands the text to `report`
 // (an empty text when the format cannot be applied): for reports whose texts have always been
 // cut at the size of the buffer they were formatted into.

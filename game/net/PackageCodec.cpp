@@ -12,6 +12,7 @@
 #include "net/NetReport.h"
 #include "net/TcpConnection.h"
 #include "platform/Clock.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -33,9 +34,13 @@ public:
                        header.messageId, static_cast<int>(header.size), from);
             NetLogLine("PRE_MESSAGE :  MessageID = %d, form ip %s", m_lastId, from);
         } else {
-            ReportLine("Msg_head->m_messageID = " + std::to_string(header.messageId) + "\n");
+            platform::WriteConsoleOutput("Msg_head->m_messageID = " + std::to_string(header.messageId) +
+                                         "\n");
             ReportBounded(
-                96, [](std::string_view text) { ReportBox(kClientErrorCaption, text); },
+                96,
+                [](std::string_view text) {
+                    platform::ShowMessageBox(kClientErrorCaption, text, platform::MessageIcon::Error);
+                },
                 "MessageID = %d, MessageSize = %d,", header.messageId, static_cast<int>(header.size));
         }
         return false;
@@ -212,8 +217,8 @@ uint32_t PackageCodec::Unpack(KOGBuffer& buffer, uint32_t& position, Transport t
     if (length < kPackageOverhead || length > kMaxPackageLength || length > available) return RESULT_MODIFY;
     const uint16_t index = LoadUInt16(p + 6);
     if (tcp && index != m_receiveIndex) {
-        ReportLine("RESULT_INDEXERROR: index = " + std::to_string(index) +
-                   "  OldIndex = " + std::to_string(m_receiveIndex) + "\n");
+        platform::WriteConsoleOutput("RESULT_INDEXERROR: index = " + std::to_string(index) +
+                                     "  OldIndex = " + std::to_string(m_receiveIndex) + "\n");
         return RESULT_INDEXERROR;
     }
     ++m_receiveIndex;

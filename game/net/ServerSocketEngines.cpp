@@ -122,11 +122,12 @@ void ServerSocketEngine::QueueUdpError(int category, const char* text, ServerSoc
 
 void ServerSocketEngine::ReportComposed(const char* callerText, int code, ServerSocketContext* context) {
     if (code == 997) {
-        ReportDebug(kSendOverlappedWrongText);
+        platform::WriteDebugOutput(kSendOverlappedWrongText, platform::ReportLevel::Warning);
         return;
     }
     if (IsTracedTransferCode(code)) {
-        ReportDebug(LookUpSocketError(SocketOperation::Send, code).text);
+        platform::WriteDebugOutput(LookUpSocketError(SocketOperation::Send, code).text,
+                                   platform::ReportLevel::Warning);
         return;
     }
     ReportBounded(
@@ -139,7 +140,7 @@ void ServerSocketEngine::ReportComposed(const char* callerText, int code, Server
 
 void ServerSocketEngine::ShowAddressInUse(int code, const char* text) {
     if (m_kind == Kind::EventSelect && code == platform::kSocketErrorAddressInUse)
-        ReportBox(kAddressInUseCaption, text);
+        platform::ShowMessageBox(kAddressInUseCaption, text, platform::MessageIcon::Error);
 }
 
 template <typename Event>
@@ -238,7 +239,7 @@ bool ServerSocketEngine::Listen(SocketContext* context) {
     const int code = platform::LastSocketError();
     const SocketErrorText e = LookUpSocketError(SocketOperation::Listen, code);
     if (e.handling == kSocketErrorTraced) {
-        ReportDebug(e.text);
+        platform::WriteDebugOutput(e.text, platform::ReportLevel::Warning);
         return false;
     }
     QueueTcpError(e.handling, e.text, server);
@@ -486,7 +487,8 @@ bool ServerSocketEngine::SendTo(SocketContext* context, const SocketAddressV4& a
                                 uint32_t length) {
     if (!IsOpen(context)) return false;
     if (platform::SendToSocket(context->socket, address, data, length) >= 0) return true;
-    ReportDebug(LookUpSocketError(SocketOperation::SendTo, platform::LastSocketError()).text);
+    platform::WriteDebugOutput(LookUpSocketError(SocketOperation::SendTo, platform::LastSocketError()).text,
+                               platform::ReportLevel::Warning);
     return false;
 }
 
@@ -597,7 +599,9 @@ bool ServerSocketEngine::DuplicateSocket(SocketContext* context, int, SocketProt
     if (!IsOpen(context) || !info) return false;
     info->socket = platform::DuplicateSocketHandle(context->socket);
     if (info->socket != platform::kInvalidSocket) return true;
-    ReportDebug(LookUpSocketError(SocketOperation::DuplicateSocket, platform::LastSocketError()).text);
+    platform::WriteDebugOutput(
+        LookUpSocketError(SocketOperation::DuplicateSocket, platform::LastSocketError()).text,
+        platform::ReportLevel::Warning);
     return false;
 }
 

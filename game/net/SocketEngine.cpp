@@ -7,6 +7,7 @@
 #include "net/NetReport.h"
 #include "net/ServerSocketEngines.h"
 #include "net/SocketErrorTexts.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -17,7 +18,8 @@ SocketEngine* g_currentEngine = nullptr;
 
 // A size that cannot be read is reported with the system's error code and answered with -1.
 int BufferSizeFailure(const char* failureText) {
-    ReportLine(std::string(failureText) + std::to_string(platform::LastSocketError()) + "\n");
+    platform::WriteConsoleOutput(std::string(failureText) + std::to_string(platform::LastSocketError()) +
+                                 "\n");
     return -1;
 }
 
@@ -26,7 +28,7 @@ int BufferSizeFailure(const char* failureText) {
 const char* SocketEngine::QueuedFailureText(SocketOperation operation, int code) {
     const SocketErrorText e = LookUpSocketError(operation, code);
     if (e.handling != kSocketErrorTraced) return e.text;
-    ReportDebug(e.text);
+    platform::WriteDebugOutput(e.text, platform::ReportLevel::Warning);
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "net/SocketErrorTexts.h"
 #include "net/UdpEndpoint.h"
 #include "platform/Clock.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -73,7 +74,7 @@ private:
             default:
                 break;
         }
-        ReportBox(kNetErrorCaption, error.text);
+        platform::ShowMessageBox(kNetErrorCaption, error.text, platform::MessageIcon::Error);
         NetLogLine("net error :  %s", error.text);
         // A UDP port that is taken costs the peer traffic, not the game: the endpoint is closed
         // and play goes on over the server. Anything else cannot be recovered from.
@@ -81,7 +82,7 @@ private:
             endpoint->CloseContext();
             return;
         }
-        ReportEndProcess(0, error.text);
+        platform::EndProcess(0, error.text);
     }
 };
 
@@ -258,7 +259,8 @@ void ClientConnection::FailForBacklog() {
     m_pending.Release();
     m_sendBuffer.Release();
     const int noBufferSpace = 10055;
-    ReportDebug(LookUpSocketError(SocketOperation::Send, noBufferSpace).text);
+    platform::WriteDebugOutput(LookUpSocketError(SocketOperation::Send, noBufferSpace).text,
+                               platform::ReportLevel::Warning);
     if (m_engine && m_context) m_engine->ReportSendFailure(m_context, noBufferSpace);
 }
 
@@ -373,8 +375,8 @@ bool ClientConnection::UnpackReceived(KOGBuffer& received, bool server) {
             NetLogLine("%s :  from ip = %s", UnpackResultName(result), m_remoteAddress.Text().c_str());
         } else {
             const std::string text = std::string("onReceive error:: ") + UnpackResultName(result);
-            ReportBox(kClientErrorCaption, text);
-            ReportLine(text + " ");
+            platform::ShowMessageBox(kClientErrorCaption, text, platform::MessageIcon::Error);
+            platform::WriteConsoleOutput(text + " ");
         }
         return false;
     }

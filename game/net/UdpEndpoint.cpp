@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/NetReport.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -54,7 +55,7 @@ public:
         }
         SocketErrorEvent error;
         while (engine->PopUdpError(&error)) {
-            ReportLine(std::string("udp error:") + error.text + "\n");
+            platform::WriteConsoleOutput(std::string("udp error:") + error.text + "\n");
             if (auto* endpoint = dynamic_cast<UdpEndpoint*>(NetEndpoint::FromOwner(error.owner)))
                 endpoint->Subscribers().Notify(0, endpoint);
         }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Archive/OrvoReport.h"
+#include "platform/Report.h"
 
 using namespace KVRN_ORVO_MAP_RUNTIME;
 
@@ -28,7 +28,7 @@ bool StreamImage(const OrvoDataStreamPtr& stream, std::vector<uint8_t>& copy, co
 void ReportBadFile(const char* kind, const OrvoString& name, const std::string& problem) {
     const OrvoString message =
         OrvoString(kind) + " '" + name + "' cannot be read: " + problem.c_str() + ".\n";
-    OrvoDebugOutput(message.c_str());
+    platform::WriteDebugOutput(message.c_str(), platform::ReportLevel::Warning);
 }
 
 // The map a file holds, or null (reported) when it holds none.

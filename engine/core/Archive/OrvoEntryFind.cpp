@@ -2,15 +2,18 @@
 
 #include <string>
 
-#include "Archive/OrvoReport.h"
+#include "platform/Report.h"
 
 OrvoEntryFindHandle* OrvoEntryFind_Handle(OrvoHandle* handle, uint32_t tag, const char* kind) {
     if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE) {
-        OrvoDebugOutput("Parameter hFind is Invalid Handle Value!\n");
+        platform::WriteDebugOutput("Parameter hFind is Invalid Handle Value!\n",
+                                   platform::ReportLevel::Warning);
         return nullptr;
     }
     if (handle->GetTag() != tag) {
-        OrvoDebugOutput(("Parameter hFind is Not a " + std::string(kind) + " FileFind Handle !\n").c_str());
+        platform::WriteDebugOutput(
+            ("Parameter hFind is Not a " + std::string(kind) + " FileFind Handle !\n").c_str(),
+            platform::ReportLevel::Warning);
         return nullptr;
     }
     return static_cast<OrvoEntryFindHandle*>(handle);

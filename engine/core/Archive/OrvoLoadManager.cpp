@@ -6,10 +6,10 @@
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoFolderAccess.h"
-#include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipFile.h"
 #include "pack/OrvoMD5.h"
 #include "platform/Path.h"
+#include "platform/Report.h"
 
 // ---------------------------------------------------------------------------------------------
 // Requests
@@ -228,7 +228,7 @@ void OrvoLoadManager::reportFailure(const OrvoFile& file) {
     OrvoString text("Whole-file load failed: ");
     text += file.Describe();
     text += "\n";
-    OrvoDebugOutput(text.c_str());
+    platform::WriteDebugOutput(text.c_str(), platform::ReportLevel::Warning);
 }
 
 // ---------------------------------------------------------------------------------------------

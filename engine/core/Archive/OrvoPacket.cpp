@@ -4,17 +4,17 @@
 
 #include "Archive/OrvoEntryFind.h"
 #include "Archive/OrvoFolderAccess.h"
-#include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
 #include "platform/ByteOrder.h"
 #include "platform/Path.h"
+#include "platform/Report.h"
 
 namespace {
 
 void Debug(const OrvoString& a, const char* b) {
     OrvoString text(a);
     text += b;
-    OrvoDebugOutput(text.c_str());
+    platform::WriteDebugOutput(text.c_str(), platform::ReportLevel::Warning);
 }
 
 // A region [offset, offset + count * unit) that must lie inside the file.
@@ -208,7 +208,7 @@ void OrvoPacket::checkEntries() {
             text += " has ";
             text += problem;
             text += " and is left out!\n";
-            OrvoDebugOutput(text.c_str());
+            platform::WriteDebugOutput(text.c_str(), platform::ReportLevel::Warning);
             continue;
         }
         e.m_bUsable = true;

@@ -4,10 +4,10 @@
 
 #include "Archive/OrvoEntryFind.h"
 #include "Archive/OrvoFolderAccess.h"
-#include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
 #include "platform/ByteOrder.h"
 #include "platform/Path.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool OrvoZipFile::readDirectory() {
     if (hit < 0) {
         OrvoString text(m_strPath);
         text += " is not a zip file or error format!\n";
-        OrvoDebugOutput(text.c_str());
+        platform::WriteDebugOutput(text.c_str(), platform::ReportLevel::Warning);
         return false;
     }
     // The end record's fixed part (20 bytes) lies inside the tail read.
@@ -69,12 +69,13 @@ bool OrvoZipFile::readDirectory() {
     if (uint64_t(directoryOffset) + directorySize > endRecordAt) {
         OrvoString text(m_strPath);
         text += ": central directory lies past its end record!\n";
-        OrvoDebugOutput(text.c_str());
+        platform::WriteDebugOutput(text.c_str(), platform::ReportLevel::Warning);
         return false;
     }
     OrvoStdVector<uint8_t> directory(directorySize);
     if (directorySize != 0 && !m_pFile->ReadAt(directoryOffset, directory.data(), directorySize)) {
-        OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
+        platform::WriteDebugOutput("Error Zip Central Directory Structure Header!\n",
+                                   platform::ReportLevel::Warning);
         return false;
     }
     m_vecIndex.reserve(
@@ -83,13 +84,15 @@ bool OrvoZipFile::readDirectory() {
     for (uint32_t i = 0; i < count; ++i) {
         platform::ByteReader h(directory.data() + at, directory.size() - at);
         if (!h.Fits(0, kCentralHeaderSize) || h.U32At(0) != 0x02014B50u) {
-            OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
+            platform::WriteDebugOutput("Error Zip Central Directory Structure Header!\n",
+                                       platform::ReportLevel::Warning);
             return false;
         }
         const uint16_t nameLength = h.U16At(28);
         const size_t recordSize = size_t(kCentralHeaderSize) + nameLength + h.U16At(30) + h.U16At(32);
         if (!h.Fits(0, recordSize)) {
-            OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
+            platform::WriteDebugOutput("Error Zip Central Directory Structure Header!\n",
+                                       platform::ReportLevel::Warning);
             return false;
         }
         OrvoZipIndexRecord record;
@@ -119,7 +122,7 @@ bool OrvoZipFile::readLocal(const OrvoZipIndexRecord& record, OrvoZipEntryData& 
     platform::ByteReader local(bytes, sizeof bytes);
     if (uint64_t(record.m_nLocalOffset) + kLocalHeaderSize > m_nFileSize ||
         !m_pFile->ReadAt(record.m_nLocalOffset, bytes, kLocalHeaderSize) || local.U32At(0) != 0x04034B50u) {
-        OrvoDebugOutput("Unrecognized file header!\n");
+        platform::WriteDebugOutput("Unrecognized file header!\n", platform::ReportLevel::Warning);
         return false;
     }
     const uint16_t flags = local.U16At(6);
@@ -140,7 +143,7 @@ bool OrvoZipFile::readLocal(const OrvoZipIndexRecord& record, OrvoZipEntryData& 
         text += ": entry ";
         text += m_vecNames.data() + record.m_nNameOffset;
         text += " has data past the end of the file!\n";
-        OrvoDebugOutput(text.c_str());
+        platform::WriteDebugOutput(text.c_str(), platform::ReportLevel::Warning);
         return false;
     }
     if (!PlausibleSizes(entry.m_nMethod, entry.m_nCompressedSize, entry.m_nUncompressedSize)) {
@@ -148,7 +151,7 @@ bool OrvoZipFile::readLocal(const OrvoZipIndexRecord& record, OrvoZipEntryData& 
         text += ": entry ";
         text += m_vecNames.data() + record.m_nNameOffset;
         text += " declares a size its data cannot hold!\n";
-        OrvoDebugOutput(text.c_str());
+        platform::WriteDebugOutput(text.c_str(), platform::ReportLevel::Warning);
         return false;
     }
     entry.m_nDataOffset = uint32_t(dataOffset);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Common/OrvoReportSink.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ void OrvoAssert::BlueScreen(const char* /*expression*/, const char* description,
                             const char* function, unsigned int line) {
     char report[REPORT_BUFFER_SIZE];
     FormatReport(report, sizeof(report), description, file, function, line);
-    void* owner = s_pfnOwnerWindow ? s_pfnOwnerWindow() : nullptr;
-    OrvoShowReportBox(report, "Orvo Error Report", owner);
+    // No box is modal here, so the owner window has nothing to hold; the report never waits.
+    platform::ShowMessageBox("Orvo Error Report", report, platform::MessageIcon::Information,
+                             platform::ReportLevel::Error);
 }
 
 void OrvoAssert::DamagedResource(const char* /*resource*/, const char* /*reason*/, const char* expression,

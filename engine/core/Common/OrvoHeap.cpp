@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "Common/OrvoAssert.h"
-#include "Common/OrvoReportSink.h"
 #include "platform/Report.h"
 #include "platform/ThreadExitSlot.h"
 
@@ -894,7 +893,7 @@ void OrvoHeap::ReportBadBlock(const char* description, const char* function, voi
             }
         }
     }
-    OrvoFatalError(BadBlockKind(tag));
+    platform::FatalError(BadBlockKind(tag));
 }
 
 void OrvoHeap::AllocDefragBlock() {
@@ -1056,7 +1055,7 @@ void* SystemAlloc(int size) {
 void ReportWithoutHeap(void* block, int line) {
     const unsigned char tag = TagOf(block);
     ReportTag("OrvoHeap::Free: invalid memory block ", tag, block, "OrvoHeap::Msize", line);
-    OrvoFatalError(tag == TAG_FREED ? BadBlockKind(tag) : "engine heap: foreign memory block");
+    platform::FatalError(tag == TAG_FREED ? BadBlockKind(tag) : "engine heap: foreign memory block");
 }
 
 }  // namespace

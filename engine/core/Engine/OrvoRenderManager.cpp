@@ -7,7 +7,6 @@
 #include "Animation/OrvoAnimationSource.h"
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoCoreInit.h"
-#include "Common/OrvoReportSink.h"
 #include "Effect/OrvoEffectManager.h"
 #include "Effect/OrvoEffectSourceManager.h"
 #include "Font/OrvoFontManager.h"
@@ -213,7 +212,7 @@ void OrvoRenderManager::loadPlugins() {
     // Nothing of the engine works without a render system.
     OrvoAssert::Report("m_pRenderSystem", why.c_str(), kSourceName, "OrvoRenderManager::loadPlugins",
                        __LINE__);
-    OrvoFatalError(why.c_str());
+    platform::FatalError(why.c_str());
 }
 
 void OrvoRenderManager::unloadPlugins() {

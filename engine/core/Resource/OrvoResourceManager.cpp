@@ -2,6 +2,7 @@
 
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
+#include "platform/Report.h"
 
 namespace {
 

@@ -7,15 +7,18 @@
 
 #include <cstdint>
 
+#include "gui/shared/GuiStateView.h"
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
 
-class CItemsClientScreens : public virtual CSocialScreens, public virtual CItemScreens {
+class CItemsClientScreens : public virtual CSocialScreens,
+                            public virtual CItemScreens,
+                            public virtual CGuiViewSource {
 public:
     void OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) override;
     void RefreshMoney() override;
 
 protected:
     // An item answer for one of the family's screens; false for another family's screen.
-    static bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event);
+    bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) const;
 };

@@ -116,7 +116,7 @@ int CStageBackpack::OnMouseDragStart(ORVO_UEvent* event) {
     m_iDragObject = object->GetObjectId();
     ShowItemInfo(object->GetItemId());
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.5f));
-    HangDragIcon(*m_pDragIcon, m_strHoverCell + "_label");
+    HangDragIcon(View(), *m_pDragIcon, m_strHoverCell + "_label");
     m_bDragging = true;
     return 1;
 }

@@ -148,11 +148,11 @@ void CStageCloth::OnEnter(int argument) {
         case STAGEENTER_ENTERING:
             SetUpModel();
             if (m_pPreview != nullptr) m_pPreview->Clear();
-            ShowWidgetChildren(OrvoString("gui_cloth"), false);
+            ShowWidgetChildren(View(), OrvoString("gui_cloth"), false);
             m_bActive = false;
             return;
         case STAGEENTER_LEAVING:
-            FlyToShopList();
+            FlyToShopList(View());
             Leave();
             return;
         case STAGEENTER_DIRECT:
@@ -175,7 +175,7 @@ void CStageCloth::OnEnter(int argument) {
 }
 
 void CStageCloth::Leave() {
-    ShowWidgetChildren(OrvoString("gui_cloth"), false);
+    ShowWidgetChildren(View(), OrvoString("gui_cloth"), false);
     CGuiStateView& state = View();
     state.CloseStage(STAGE_CLOTH);
     m_bActive = false;
@@ -211,7 +211,7 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    ReturnToShopList(CRoomlistView::STATE_FROM_CLOTH);
+    ReturnToShopList(View(), CRoomlistView::STATE_FROM_CLOTH);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }
@@ -267,7 +267,7 @@ void CStageCloth::Reset() {
 }
 
 void CStageCloth::SetUpLayout() {
-    ShowWidgetChildren(OrvoString("gui_cloth"), true);
+    ShowWidgetChildren(View(), OrvoString("gui_cloth"), true);
     for (int i = 0; i < kTabSlots; ++i) {
         const int32_t t = m_TabIds[i];
         for (const char* format : kTabWindows) gui::Show(gui::Named(format, i), t >= 0);

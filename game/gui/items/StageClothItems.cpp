@@ -553,7 +553,7 @@ int CStageCloth::OnMouseDragStart(ORVO_UEvent* event) {
             std::string image = label;
             for (int i = 0; u < kFirstBag && i < kTabSlots; ++i)
                 if (m_TabIds[i] == int32_t(u)) image = gui::Named("gui_cloth_say_select_label%d", i);
-            HangDragIcon(*m_pDragIcon, image);
+            HangDragIcon(View(), *m_pDragIcon, image);
             m_bDragging = true;
         }
     }

@@ -141,15 +141,15 @@ void CStageCommonShop::OnEnter(int argument) {
             m_bActive = false;
             if (m_pPreview != nullptr) m_pPreview->Clear();
             m_pTryOnPanel->BuildShopCharacter();
-            ShowWidgetChildren(OrvoString("gui_common_shop"), false);
+            ShowWidgetChildren(View(), OrvoString("gui_common_shop"), false);
             return;
         case STAGEENTER_LEAVING:
-            FlyToShopList();
+            FlyToShopList(View());
             OnEnter(STAGEENTER_HIDDEN);
             return;
         case STAGEENTER_SHOWN:
         case STAGEENTER_DIRECT:
-            ShowWidgetChildren(OrvoString("gui_common_shop"), true);
+            ShowWidgetChildren(View(), OrvoString("gui_common_shop"), true);
             m_bActive = true;
             Open();
             if (menu != nullptr) menu->ShowBackButton(true);
@@ -160,7 +160,7 @@ void CStageCommonShop::OnEnter(int argument) {
             m_bDragging = false;
             if (m_pPreview != nullptr) m_pPreview->Clear();
             ReleaseIcons();
-            ShowWidgetChildren(OrvoString("gui_common_shop"), false);
+            ShowWidgetChildren(View(), OrvoString("gui_common_shop"), false);
             return;
         default:
             if (menu != nullptr) menu->ShowBackButton(false);
@@ -176,7 +176,7 @@ void CStageCommonShop::OnCameraAnimaionOver(int flag) {
 
 bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    ReturnToShopList(CRoomlistView::STATE_FROM_COMMON_SHOP);
+    ReturnToShopList(View(), CRoomlistView::STATE_FROM_COMMON_SHOP);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }

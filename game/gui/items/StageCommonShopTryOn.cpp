@@ -174,7 +174,7 @@ int CStageCommonShop::OnMouseDragStart(ORVO_UEvent* event) {
     }
     const std::string label = gui::Named("common_shop_select_label%d", m_nHoveredSlot);
     if (!gui::Exists(label) || gui::ImageOf(label) == kEmptyImage) return 1;
-    HangDragIcon(*m_pDragIcon, label);
+    HangDragIcon(View(), *m_pDragIcon, label);
     m_bDragging = true;
     m_nTipTarget = -1;
     ORVO_Print("Drag Start.\n");

@@ -97,7 +97,7 @@ void CStageEmblem::OnEnter(int argument) {
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
         case STAGEENTER_LEAVING:
-            FlyToShopList();
+            FlyToShopList(View());
             ShowScreen(false);
             return;
         case STAGEENTER_HIDDEN:
@@ -119,7 +119,7 @@ void CStageEmblem::OnCameraAnimaionOver(int flag) {
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     Release();
-    ReturnToShopList(CRoomlistView::STATE_FROM_EMBLEM);
+    ReturnToShopList(View(), CRoomlistView::STATE_FROM_EMBLEM);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }
@@ -450,7 +450,7 @@ int CStageEmblem::OnMouseDragStart(ORVO_UEvent* event) {
         m_nDragSource >= kCells || m_bDragging || !gui::Exists(Label(m_nDragSource)))
         return 1;
     if (CellItem(m_nDragSource, m_nDrawnRow) == 0) return 1;
-    if (HangDragIcon(*m_pDragIcon, Label(m_nDragSource))) m_bDragging = true;
+    if (HangDragIcon(View(), *m_pDragIcon, Label(m_nDragSource))) m_bDragging = true;
     return 1;
 }
 

@@ -63,13 +63,13 @@ CMenuView* CStageItemGrid::MenuStage() const {
 }
 
 void CStageItemGrid::ShowScreen(bool shown) {
-    ShowWidgetChildren(OrvoString(GetName()), shown);
+    ShowWidgetChildren(View(), OrvoString(GetName()), shown);
 }
 
 void CStageItemGrid::CloseToShopList(int32_t stage) {
     CGuiStateView& state = View();
     state.SetStageActive(stage, false);
-    FlyToShopList();
+    FlyToShopList(View());
 }
 
 bool CStageItemGrid::ArriveFromList(int flag) {
@@ -147,7 +147,7 @@ void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& 
     CMenuView* menu = MenuStage();
     switch (argument) {
         case STAGEENTER_LEAVING:
-            FlyToShopList();
+            FlyToShopList(View());
             [[fallthrough]];
         case STAGEENTER_HIDDEN:
             close();

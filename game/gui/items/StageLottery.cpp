@@ -108,7 +108,7 @@ int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
 
 bool CStageLottery::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
-    ReturnToShopList(CRoomlistView::STATE_FROM_LOTTERY);
+    ReturnToShopList(View(), CRoomlistView::STATE_FROM_LOTTERY);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }

@@ -10,23 +10,23 @@
 
 namespace {
 
-CStageLobby* Lobby() {
-    return GuiStageAs<CStageLobby>(STAGE_LOBBY);
-}
-
-CStageRoomlist* Roomlist() {
-    return GuiStageAs<CStageRoomlist>(STAGE_ROOMLIST);
-}
-
-CStageRoom* Room() {
-    return GuiStageAs<CStageRoom>(STAGE_ROOM);
-}
-
 std::u16string TextOf(const char16_t* text) {
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
 }  // namespace
+
+CStageLobby* CLobbyClientScreens::Lobby() const {
+    return StateStage<CStageLobby>(STAGE_LOBBY);
+}
+
+CStageRoomlist* CLobbyClientScreens::Roomlist() const {
+    return StateStage<CStageRoomlist>(STAGE_ROOMLIST);
+}
+
+CStageRoom* CLobbyClientScreens::Room() const {
+    return StateStage<CStageRoom>(STAGE_ROOM);
+}
 
 // ---- The lobby ----
 
@@ -164,7 +164,7 @@ void CLobbyClientScreens::RoomGameInit(uint32_t value) {
 
 // ---- Item answers ----
 
-bool CLobbyClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) {
+bool CLobbyClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) const {
     switch (screen) {
         case ITEMSCREEN_ROOM_CLOTH:
         case ITEMSCREEN_ROOM_SKILL:
@@ -172,7 +172,7 @@ bool CLobbyClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEve
             const EStageId stage = screen == ITEMSCREEN_ROOM_CLOTH   ? STAGE_ROOM_CLOTH
                                    : screen == ITEMSCREEN_ROOM_SKILL ? STAGE_ROOM_SKILL
                                                                      : STAGE_ROOM_ITEM;
-            if (auto* picker = GuiStageAs<CStageRoomPicker>(stage)) picker->OnItemEvent(event);
+            if (auto* picker = StateStage<CStageRoomPicker>(stage)) picker->OnItemEvent(event);
             return true;
         }
         case ITEMSCREEN_ROOM: {
@@ -183,7 +183,7 @@ bool CLobbyClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEve
             if (event.type == ITEMEVENT_USE_TO_CHAR_OK) room->OnUseCardOnPlayerOK(uint32_t(field(1)));
             if (event.type == ITEMEVENT_USE_TO_CHAR_ERROR) room->OnUseCardOnPlayerError();
             // A refused red card only ends the wait.
-            if (event.type == ITEMEVENT_USE_ITEM_ERROR && GuiView() != nullptr) GuiView()->EndWait();
+            if (event.type == ITEMEVENT_USE_ITEM_ERROR && StateView() != nullptr) StateView()->EndWait();
             return true;
         }
         default:

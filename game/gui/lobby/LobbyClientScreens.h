@@ -6,10 +6,15 @@
 
 #include <cstdint>
 
+#include "gui/shared/GuiStateView.h"
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
 
-class CLobbyClientScreens : public virtual CRoomScreens {
+class CStageLobby;
+class CStageRoom;
+class CStageRoomlist;
+
+class CLobbyClientScreens : public virtual CRoomScreens, public virtual CGuiViewSource {
 public:
     // The lobby.
     void OnChannelInfo(KOGGameChannelInfo* info) override;
@@ -50,5 +55,11 @@ public:
 
 protected:
     // An item answer for the room or one of its pickers; false for another family's screen.
-    static bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event);
+    bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) const;
+
+private:
+    // The family's screens of the current GUI state; null without one.
+    CStageLobby* Lobby() const;
+    CStageRoomlist* Roomlist() const;
+    CStageRoom* Room() const;
 };

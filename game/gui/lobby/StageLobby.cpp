@@ -206,7 +206,7 @@ void CStageLobby::OnEnter(int argument) {
     m_nFirstRow = 0;
     SetBusy(false);
     // Asked once the join's wait is over (whose end would end this one's indicator too).
-    if (GAMECLIENT != nullptr && m_ListRequest.Begin()) GAMECLIENT->SendGetChannelInfo();
+    if (GAMECLIENT != nullptr && m_ListRequest.Begin(View())) GAMECLIENT->SendGetChannelInfo();
     RefreshList();
 }
 
@@ -385,11 +385,11 @@ void CStageLobby::UpdateInfoPanel() {
 // ---- Joining ----
 
 void CStageLobby::ShowLevelMessage() {
-    ShowMessageText(m_nCurrentType == int32_t(kEventType) ? 1012 : 1001);
+    ShowMessageText(View(), m_nCurrentType == int32_t(kEventType) ? 1012 : 1001);
 }
 
 void CStageLobby::SetBusy(bool busy) {
-    if (!busy) m_JoinRequest.End();
+    if (!busy) m_JoinRequest.End(View());
     gui::Enable("gui_lobby_join", !busy);
     gui::Enable("gui_lobby_cancel", !busy);
 }
@@ -399,7 +399,7 @@ void CStageLobby::TryJoin() {
     // again, a stalled request is told.
     for (CRequestWait* request : {&m_ListRequest, &m_JoinRequest})
         if (request->IsWaiting()) {
-            request->Begin();
+            request->Begin(View());
             return;
         }
     if (m_nSelected == -1) return;
@@ -414,13 +414,13 @@ void CStageLobby::TryJoin() {
     if (int32_t(row.userCount) + 10 < int32_t(row.userLimit) || HasExemption()) {
         if (int32_t(row.userCount) + 10 < int32_t(row.userLimit) && SYSTEMINFO != nullptr)
             SYSTEMINFO->m_ModeType = MODE_NORMAL;
-        if (!m_JoinRequest.Begin()) return;
+        if (!m_JoinRequest.Begin(View())) return;
         if (GAMECLIENT != nullptr) GAMECLIENT->SendEnterLobby(uint16_t(row.lobbyId));
         SetBusy(true);
         return;
     }
     m_nSelected = -1;
-    ShowMessageText(401);
+    ShowMessageText(View(), 401);
 }
 
 // ---- Handlers ----
@@ -496,7 +496,7 @@ bool CStageLobby::OnRight(const ORVOGUI::CEventArgs& args) {
 // ---- Server answers ----
 
 void CStageLobby::OnChannelInfo(const KOGGameChannelInfo* info) {
-    m_ListRequest.End();
+    m_ListRequest.End(View());
     for (auto& list : m_Lists) list.clear();
     const auto channel = info != nullptr ? info->m_Channels.find(0) : decltype(info->m_Channels.end())();
     if (info != nullptr && channel != info->m_Channels.end()) {
@@ -529,7 +529,7 @@ void CStageLobby::OnChannelInfo(const KOGGameChannelInfo* info) {
 }
 
 void CStageLobby::OnEnterLobbyOK() {
-    m_JoinRequest.End();
+    m_JoinRequest.End(View());
     if (!m_bFirstEntryDone) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendLobbyHello();
         m_bFirstEntryDone = true;
@@ -565,19 +565,19 @@ void CStageLobby::OnEnterLobbyFailed(uint32_t reason) {
     SetBusy(false);
     switch (reason) {
         case 0:
-            ShowMessageText(401);
+            ShowMessageText(View(), 401);
             break;
         case 1:
-            ShowMessageText(402);
+            ShowMessageText(View(), 402);
             break;
         case 2:
             ShowLevelMessage();
             break;
         case 3:
-            ShowMessageText(403);
+            ShowMessageText(View(), 403);
             break;
         default:
-            ShowMessageNarrow("Error : " + std::to_string(reason));
+            ShowMessageNarrow(View(), "Error : " + std::to_string(reason));
             break;
     }
     if (CurrentList().empty()) m_nCurrentType = 1;

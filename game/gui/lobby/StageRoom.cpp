@@ -205,8 +205,8 @@ void CStageRoom::OnEnter(int argument) {
     m_nCoopHintShowFrames = 0;
     m_nCoopHintWaitFrames = 0;
     if (argument == STATE_ENTERING) {
-        m_ExitRequest.End();
-        ShowWidgetChildren(OrvoString("gui_room"), false);
+        m_ExitRequest.End(View());
+        ShowWidgetChildren(View(), OrvoString("gui_room"), false);
         for (const char* name : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) gui::Show(name, false);
         m_nMapChangeState = 0;
         m_nKickPending = 0;
@@ -237,7 +237,7 @@ void CStageRoom::OnEnter(int argument) {
         m_pRolesPanel->ShowCreateCoopTip(-1, false);
     } else if (argument == STATE_IN_ROOM) {
         EnableGlobalChat(true);
-        ShowWidgetChildren(OrvoString("gui_room"), true);
+        ShowWidgetChildren(View(), OrvoString("gui_room"), true);
         gui::Show("gui_room_pi", false);
         gui::Show("gui_room_gi", false);
         m_nInfoPanelOpen = 0;
@@ -278,7 +278,7 @@ void CStageRoom::Update() {
     // A room whose players never come has no seat for the player, and no start or ready button:
     // that is told as a stalled wait.
     const bool inRoom = (m_nEnterArg == STATE_ENTERING || m_nEnterArg == STATE_IN_ROOM) && !m_bInMatch;
-    m_PlayersWait.StepAndTell(inRoom && !Lobby_IsEventLobby() && !OwnPlayerListed());
+    m_PlayersWait.StepAndTell(View(), inRoom && !Lobby_IsEventLobby() && !OwnPlayerListed());
     StepGroundChange();
     UpdatePeerLatency();
     for (CRoomSeat& seat : m_Seats)
@@ -526,7 +526,8 @@ void CStageRoom::SendRoomChat(const std::u16string& text) {
 bool CStageRoom::OnExit(const ORVOGUI::CEventArgs& args) {
     // The server's confirmation leaves the room (ProcessKickOut); nothing changes before it, and
     // a second click while it is awaited asks nothing more.
-    if (gui::IsLeftClick(args) && GAMECLIENT != nullptr && m_ExitRequest.Begin()) GAMECLIENT->ExitRoom();
+    if (gui::IsLeftClick(args) && GAMECLIENT != nullptr && m_ExitRequest.Begin(View()))
+        GAMECLIENT->ExitRoom();
     return true;
 }
 

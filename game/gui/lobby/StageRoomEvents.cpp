@@ -306,7 +306,7 @@ void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const ui
 // ---- Leaving ----
 
 void CStageRoom::ProcessKickOut(int32_t roomNumber) {
-    m_ExitRequest.End();
+    m_ExitRequest.End(View());
     CGuiStateView& state = View();
     const int step = state.GetStep();
     if (!View().IsLoaded() || step == ORVO_STATE_RS_SHUT || step == ORVO_STATE_RS_EXIT) {
@@ -324,7 +324,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     }
     m_pSeatsPanel->RefreshSeats(-1);
     if (GAMECLIENT != nullptr) GAMECLIENT->Room().Reset();
-    ShowWidgetChildren(OrvoString("gui_room"), false);
+    ShowWidgetChildren(View(), OrvoString("gui_room"), false);
     EnableGlobalChat(false);
     for (const COverlay& overlay : kRoomOverlays)
         if ((state.OverlayMask() & overlay.bit) != 0) {

@@ -237,7 +237,7 @@ bool CRoomInfoPanel::OnInfoApply(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     m_Stage.m_EditRoomInfo.name = gui::Text("gui_room_gi_master_name_text");
     if (GameApp() != nullptr && !GameApp()->IsRoomNameAllowed(m_Stage.m_EditRoomInfo.name.c_str())) {
-        ShowMessageText(2105);
+        ShowMessageText(m_Stage.View(), 2105);
         return true;
     }
     CGameClient* client = GAMECLIENT;

@@ -276,7 +276,7 @@ void CStageRoomPicker::EquipWithCheck(int32_t tab, uint32_t object) {
     if (((required != 0 ? required : 3) & own->GetSex()) != 0)
         SendEquip(tab, object);
     else
-        ShowMessageText(1400);
+        ShowMessageText(View(), 1400);
 }
 
 // ---- Opening and closing ----
@@ -302,7 +302,7 @@ void CStageRoomPicker::CompactItemSlots() {
 
 void CStageRoomPicker::SetupWindows() {
     const std::string p = Prefix();
-    ShowWidgetChildren(OrvoString(p.c_str()), true);
+    ShowWidgetChildren(View(), OrvoString(p.c_str()), true);
     const std::string scroll = p + "_scroll_big";
     gui::BigScrollbarLook(scroll);
     ZURIRURI::CScrollbarWidget bar(gui::Widget(scroll));
@@ -348,7 +348,7 @@ void CStageRoomPicker::SetupWindows() {
 
 void CStageRoomPicker::Close() {
     if (CStageRoom* room = Room(View())) room->EnableAutoReady(true);
-    ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
+    ShowWidgetChildren(View(), OrvoString(Prefix().c_str()), false);
     CGuiStateView& state = View();
     state.CloseStage(kStages[m_eKind]);
     ItemIconList_Release(m_ListIconIds);
@@ -371,7 +371,7 @@ void CStageRoomPicker::ResumeCB() {
 }
 
 void CStageRoomPicker::Release() {
-    ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
+    ShowWidgetChildren(View(), OrvoString(Prefix().c_str()), false);
     View().SetStageActive(kStages[m_eKind], false);
     if (m_pDragIcon != nullptr && m_pDragIcon->GetParent() != nullptr)
         m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon.get());
@@ -663,7 +663,7 @@ void CStageRoomPicker::ClickClothCell(int32_t key, bool right) {
         const CItemInfo* item = ItemOf(*object);
         const int32_t required = item != nullptr ? item->ReqSex : 0;
         if (required != 0 && required != own->GetSex())
-            ShowMessageText(1412);
+            ShowMessageText(View(), 1412);
         else
             SendOpen(object->GetObjectId());
     } else if (object->m_Record[kRecordExpired] == 0) {

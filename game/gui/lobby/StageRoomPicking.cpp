@@ -287,7 +287,7 @@ bool CRoomPickingPanel::OnUseCard(const ORVOGUI::CEventArgs& args) {
     m_Stage.m_nCardItemId = itemId;
     m_Stage.m_nCardBagPos = position;
     if (own->GetCharacterNumber() == m_Stage.m_nCardTargetCharId) {
-        ShowMessageText(1353);
+        ShowMessageText(m_Stage.View(), 1353);
         return true;
     }
     m_Stage.View().ShowWaiting(true);
@@ -345,5 +345,5 @@ void CStageRoom::OnUseCardOnPlayerError() {
     View().ShowWaiting(false);
     m_pPickingPanel->ShowCardButtons(true);
     for (const CCard& card : kCards)
-        if (card.itemId == m_nCardItemId) ShowMessageText(card.failureText);
+        if (card.itemId == m_nCardItemId) ShowMessageText(View(), card.failureText);
 }

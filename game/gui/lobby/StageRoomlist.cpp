@@ -193,7 +193,7 @@ void CStageRoomlist::OnEnter(int argument) {
     switch (argument) {
         case STATE_FROM_LOBBY:
             if (IsEventChannel()) m_nEventCountdown = -1;
-            m_RoomRequest.End();
+            m_RoomRequest.End(View());
             [[fallthrough]];
         case STATE_FROM_CLOTH:
         case 3:
@@ -208,14 +208,14 @@ void CStageRoomlist::OnEnter(int argument) {
         case STATE_FROM_BACKPACK:
         case 15:
         case STATE_FROM_TRAINING:
-            ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+            ShowWidgetChildren(View(), OrvoString("gui_roomlist"), false);
             ShowEventPicture();
             BuildPlayerModel();
             m_bPageRequestAllowed = true;
             m_nRefreshCountdown = 0;
             break;
         case STATE_LOBBY_LEFT:
-            ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+            ShowWidgetChildren(View(), OrvoString("gui_roomlist"), false);
             ShowEventPicture();
             break;
         case STATE_KICKED:
@@ -223,10 +223,10 @@ void CStageRoomlist::OnEnter(int argument) {
                 SetNodeShown("roomlist_create_node", false);
                 SetNodeShown("roomlist_list_node", true);
             }
-            ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+            ShowWidgetChildren(View(), OrvoString("gui_roomlist"), false);
             ShowEventPicture();
             m_nRefreshCountdown = 0;
-            m_RoomRequest.End();
+            m_RoomRequest.End(View());
             break;
         case STATE_CREATE_OPENING:
             EnterCreate();
@@ -277,7 +277,7 @@ void CStageRoomlist::EnterList() {
     if (!IsEventChannel()) {
         EnableGlobalChat(true);
         gui::Show("gui_roomlist", true);
-        ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+        ShowWidgetChildren(View(), OrvoString("gui_roomlist"), false);
         gui::Show("gui_roomlist_bg", true);
         gui::SetImage("gui_roomlist_bg_kuang_roomlist_temp",
                       gui::Named("set:star_temp image:kuang%d", int(channel.type)));
@@ -291,7 +291,7 @@ void CStageRoomlist::EnterList() {
         gui::SetText("gui_roomlist_001_text", channel.name);
         gui::SetText("gui_roomlist_002_text", channel.name);
         gui::Show("gui_roomlist_list", true);
-        ShowWidgetChildren(OrvoString("gui_roomlist_list_label"), true);
+        ShowWidgetChildren(View(), OrvoString("gui_roomlist_list_label"), true);
     }
     ShowEventPicture();
     SetupLabels(channel.type);
@@ -315,7 +315,7 @@ void CStageRoomlist::EnterList() {
     }
     if (SYSTEMINFO != nullptr && SYSTEMINFO->m_CoopNoticePending && channel.type == 2) {
         SYSTEMINFO->m_CoopNoticePending = false;
-        ShowMessageText(508);
+        ShowMessageText(View(), 508);
     }
     if (Roomlist_AfterMatchNotice()) {
         if (CMenuView* menu = state.GetStageAs<CMenuView>(STAGE_MENU)) menu->CheckAchievementNotice();
@@ -385,7 +385,7 @@ void CStageRoomlist::SetupLabels(uint32_t channelType) {
     m_nPageCount = 0;
     m_nRefreshCountdown = 0;
     m_bPageRequestAllowed = true;
-    m_RoomRequest.End();
+    m_RoomRequest.End(View());
     const bool several = m_LabelModes[1] != kNoTab;
     gui::Show("gui_roomlist_create_mode_left", several);
     gui::Show("gui_roomlist_create_mode_right", several);
@@ -474,7 +474,7 @@ void CStageRoomlist::RefreshRows() {
     for (int i = 0; i < kRows; ++i) {
         const std::string row = gui::Named("gui_roomlist_list_room%d", i);
         if (it == CurrentTable().end()) {
-            ShowWidgetChildren(OrvoString(row.c_str()), false);
+            ShowWidgetChildren(View(), OrvoString(row.c_str()), false);
             continue;
         }
         const CRoomListRow& room = it->second;
@@ -487,7 +487,7 @@ void CStageRoomlist::RefreshRows() {
         gui::SetText(part("_serial"), GuiText_Format(u"%03d", {room.roomNumber}));
         const int32_t extra = room.mode == 16 ? 1 : room.mode == 17 || room.mode == 18 ? 2 : 0;
         if (room.status == 0 || room.status == 1) {
-            ShowWidgetChildren(OrvoString(row.c_str()), true);
+            ShowWidgetChildren(View(), OrvoString(row.c_str()), true);
             const bool selected = room.roomNumber == m_nSelectedRoom;
             gui::Show(part("_bg_select"), selected);
             gui::Show(part("_bg_unselect"), !selected);
@@ -496,7 +496,7 @@ void CStageRoomlist::RefreshRows() {
             gui::Show(part("_number"), true);
             gui::Show(part("_gaming"), false);
         } else if (room.status == 2) {
-            ShowWidgetChildren(OrvoString(row.c_str()), true);
+            ShowWidgetChildren(View(), OrvoString(row.c_str()), true);
             gui::Show(part("_bg_select"), false);
             gui::Show(part("_bg_unselect"), true);
             gui::SetText(part("_number"), GuiText_Format(u"%d/%d", {room.playerCount, room.userLimit}));
@@ -549,7 +549,7 @@ void CStageRoomlist::JoinPreCheck() {
     const CRoomListRow* room = FindRoom(m_nSelectedRoom);
     // A room the table no longer holds counts as full.
     if (room == nullptr || room->playerCount >= room->userLimit) {
-        ShowMessageText(501);
+        ShowMessageText(View(), 501);
         return;
     }
     if (room->passworded != 0) {
@@ -571,7 +571,7 @@ void CStageRoomlist::JoinRoom() {
     else if (m_nTypedRoom != 0)
         room = m_nTypedRoom;
     if (room != 0) {
-        if (!m_RoomRequest.Begin()) return;
+        if (!m_RoomRequest.Begin(View())) return;
         if (GAMECLIENT != nullptr) GAMECLIENT->SendJoinRoom(uint16_t(room), password.c_str());
         ORVO_Print("CStageRoomlist::JoinRoom\n");
         ORVO_Print("m_isJoiningRoom = true\n");
@@ -583,7 +583,7 @@ void CStageRoomlist::JoinRoom() {
 void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
     CGuiStateView& state = View();
     // The wait of the room request, or of an invitation the menu followed.
-    m_RoomRequest.End();
+    m_RoomRequest.End(View());
     state.EndWait();
     ORVO_Print("Add Room ok,%d\n", int32_t(roomNumber));
     auto enterRoom = [&state] {
@@ -593,7 +593,7 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
     if (IsEventChannel()) {
         m_nEventCountdown = kEventFrames;
         enterRoom();
-        ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+        ShowWidgetChildren(View(), OrvoString("gui_roomlist"), false);
         gui::Show("gui_roomlist_event", true);
         ORVO_Print("roomlist event pic on.\n");
         state.PlayCameraAnimation(0, "camera_create_room", true);
@@ -611,42 +611,42 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
         ORVO_Print("---SetInviteSerial%d", -1);
     } else {
         enterRoom();
-        ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+        ShowWidgetChildren(View(), OrvoString("gui_roomlist"), false);
         state.PlayCameraAnimation(0, "camera_create_room", true);
     }
-    ShowWidgetChildren(OrvoString("gui_room"), false);
+    ShowWidgetChildren(View(), OrvoString("gui_room"), false);
     SetModeType(MODE_NORMAL);
     ORVO_Print("m_isJoiningRoom = false\n");
 }
 
 void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
     CGuiStateView& state = View();
-    m_RoomRequest.End();
+    m_RoomRequest.End(View());
     state.EndWait();
     if (IsEventChannel()) {
         m_nEventCountdown = kEventFrames;
     } else {
         switch (code) {
             case 0:
-                ShowMessageText(501);
+                ShowMessageText(View(), 501);
                 break;
             case 1:
                 if (m_nTypedRoom != 0)
                     EnterState(STATE_PASSWORD);
                 else
-                    ShowMessageText(502);
+                    ShowMessageText(View(), 502);
                 break;
             case 2:
-                ShowMessageText(503);
+                ShowMessageText(View(), 503);
                 break;
             case 3:
-                ShowMessageText(504);
+                ShowMessageText(View(), 504);
                 break;
             case 4:
-                ShowMessageText(505);
+                ShowMessageText(View(), 505);
                 break;
             default:
-                ShowMessageNarrow("Error : " + std::to_string(code));
+                ShowMessageNarrow(View(), "Error : " + std::to_string(code));
                 break;
         }
     }
@@ -713,10 +713,10 @@ bool CStageRoomlist::OnEnterNumber(const ORVOGUI::CEventArgs& args) {
             return true;
         }
     } else if (m_nSelectedRoom == 0) {
-        ShowMessageText(506);
+        ShowMessageText(View(), 506);
         return true;
     } else if (FindRoom(m_nSelectedRoom) == nullptr) {
-        ShowMessageText(507);
+        ShowMessageText(View(), 507);
         return true;
     }
     JoinPreCheck();
@@ -784,7 +784,7 @@ bool CStageRoomlist::OnMission(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnCoopLocked(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) ShowMessageText(2120);
+    if (gui::IsLeftClick(args)) ShowMessageText(View(), 2120);
     return true;
 }
 

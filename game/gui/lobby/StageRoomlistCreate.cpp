@@ -277,7 +277,7 @@ void CStageRoomlist::ShowCreateCoopTip(int32_t index, bool show) {
 void CStageRoomlist::CreateRoom() {
     const std::u16string name = gui::Text("gui_roomlist_create_name_text");
     if (GameApp() != nullptr && !GameApp()->IsRoomNameAllowed(name.c_str())) {
-        ShowMessageText(2105);
+        ShowMessageText(View(), 2105);
         return;
     }
     int32_t mode = CreateMode();
@@ -295,7 +295,7 @@ void CStageRoomlist::CreateRoom() {
     // The box asks for a password: a room is not made passworded without one.
     if (ticked && password.empty()) return;
     // One room at a time: a second click while the server has not answered sends nothing.
-    if (!m_RoomRequest.Begin()) return;
+    if (!m_RoomRequest.Begin(View())) return;
     if (GAMECLIENT != nullptr)
         GAMECLIENT->CreateRoom(name.c_str(), ticked ? password.c_str() : nullptr, limit,
                                uint16_t(m_nCreateMap), uint16_t(mode));
@@ -405,7 +405,7 @@ bool CStageRoomlist::OnQuickStart(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     ORVO_Print("CStageRoomlist::MBU_quickstart,frameIndex:%d\n",
                GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
-    if (!m_RoomRequest.Begin()) return true;
+    if (!m_RoomRequest.Begin(View())) return true;
     if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NORMAL;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendQuickJoin(uint16_t(m_nFilter));
     ORVO_Print("m_isJoiningRoom = true\n");
@@ -415,7 +415,7 @@ bool CStageRoomlist::OnQuickStart(const ORVOGUI::CEventArgs& args) {
 void CStageRoomlist::StepEventChannel() {
     if (m_nEventCountdown == -1) {
         // The screen's own request: the channel's rooms are joined without the player's click.
-        if (m_RoomRequest.Begin(false)) {
+        if (m_RoomRequest.Begin(View(), false)) {
             if (GAMECLIENT != nullptr) GAMECLIENT->SendQuickJoin(uint16_t(m_nFilter));
             m_nEventCountdown = -2;
         }

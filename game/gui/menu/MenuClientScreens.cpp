@@ -4,16 +4,12 @@
 #include "gui/menu/StageLogon.h"
 #include "gui/shared/GuiStateView.h"
 
-namespace {
-
-CStageCharacter* CharacterScreen() {
-    return GuiStageAs<CStageCharacter>(STAGE_CHARACTER);
+CStageCharacter* CMenuClientScreens::CharacterScreen() const {
+    return StateStage<CStageCharacter>(STAGE_CHARACTER);
 }
 
-}  // namespace
-
 void CMenuClientScreens::OnChannelListReady() {
-    if (CStageLogon* logon = GuiStageAs<CStageLogon>(STAGE_LOGON)) logon->OnChannelListReady();
+    if (CStageLogon* logon = StateStage<CStageLogon>(STAGE_LOGON)) logon->OnChannelListReady();
 }
 
 // ---- The character screen ----

@@ -6,9 +6,14 @@
 
 #include <cstdint>
 
+#include "gui/shared/GuiStateView.h"
 #include "system/ClientScreens.h"
 
-class CMenuClientScreens : public virtual CRoomScreens, public virtual CSocialScreens {
+class CStageCharacter;
+
+class CMenuClientScreens : public virtual CRoomScreens,
+                           public virtual CSocialScreens,
+                           public virtual CGuiViewSource {
 public:
     void OnChannelListReady() override;
     void OnCharacterList(const uint8_t* header, uint32_t ok) override;
@@ -21,4 +26,8 @@ public:
     void OnCheckNameResult(uint32_t result) override;
     void OnDeleteCharacterOK(uint32_t charId) override;
     void OnDeleteCharacterError(int32_t code) override;
+
+private:
+    // The family's screens of the current GUI state; null without one.
+    CStageCharacter* CharacterScreen() const;
 };

@@ -227,7 +227,7 @@ void CStageCharacter::OnEnter(int state) {
     const int sel = Selected();
     switch (state) {
         case STATE_AFTER_LOGON:
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowWidgetChildren(View(), OrvoString(kRoot), false);
             UpdateProfileTips();
             break;
         case STATE_TO_LOBBY:
@@ -237,13 +237,13 @@ void CStageCharacter::OnEnter(int state) {
                 gui::Named(state == STATE_TO_LOBBY ? "camera_player%d_list" : "camera_character_%02d", sel),
                 false);
             gui::Show(kRoot, false);
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowWidgetChildren(View(), OrvoString(kRoot), false);
             if (CAccountChar* selected = Slot(sel)) selected->m_State = CHARSTATE_RECEIVED;
             if (state == STATE_BACK_TO_SLOTS || gui::CurrentLobbyId() != uint32_t(kEventLobby))
                 UpdateSlots(-1);
             break;
         case STATE_BEHIND_LOBBY:
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowWidgetChildren(View(), OrvoString(kRoot), false);
             Render(SceneNode("make_character_node"), false);
             // Behind the lobby and the room list only the characters stay; the slot view's
             // arrows come back with it.
@@ -254,7 +254,7 @@ void CStageCharacter::OnEnter(int state) {
             gui::Show(kRoot, true);
             gui::Show("gui_character_bg", false);
             gui::Show("gui_character_main", true);
-            ShowWidgetChildren(OrvoString("gui_character_main"), false);
+            ShowWidgetChildren(View(), OrvoString("gui_character_main"), false);
             gui::Show(kMessage, false);
             gui::Show("gui_character_exit", true);
             // Back in the slot view from creation (whichever way the flight went), the creation
@@ -530,7 +530,7 @@ int CStageCharacter::OnMouseMove(ORVO_UEvent* event) {
     if (event == nullptr || m_nEnterArg != STATE_SLOTS || gui::IsShown(kMessage) || gui::IsShown(kDelete))
         return 1;
     const int sel = Selected();
-    const CPickRay ray(float(event->mmove.x), float(event->mmove.y));
+    const CPickRay ray(View(), float(event->mmove.x), float(event->mmove.y));
     for (const char* side : {"l", "r"}) {
         OrvoHierarchy* arrow = SceneNode(gui::Named("arrow%d_select_", sel) + side + "_node");
         const std::string mesh = std::string("arrow_select_") + side;
@@ -554,7 +554,7 @@ int CStageCharacter::OnMouseClick(ORVO_UEvent* event) {
 }
 
 bool CStageCharacter::ClickSlotView(float x, float y) {
-    const CPickRay ray(x, y);
+    const CPickRay ray(View(), x, y);
     const int sel = Selected();
     const bool playable = gui::IsEnabled(kPlay);
     OrvoHierarchy* left = SceneNode(gui::Named("arrow%d_select_l_node", sel));
@@ -647,7 +647,7 @@ void CStageCharacter::PlayCharacter() {
         return;
     }
     const int32_t id = SlotCharacter(sel);
-    if (id == -1 || !m_Request.Begin()) return;
+    if (id == -1 || !m_Request.Begin(View())) return;
     ORVO_Print("m_iSelectCharacterIndex====%d", sel);
     if (GAMECLIENT != nullptr) {
         std::vector<uint8_t> bytes(adapter.begin(), adapter.end());
@@ -660,7 +660,7 @@ void CStageCharacter::PlayCharacter() {
 }
 
 void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
-    m_Request.End();
+    m_Request.End(View());
     const int slot = SlotOfCharacter(int32_t(charId));
     if (slot < 0) {
         // An acceptance of a character this account does not hold selects nothing.
@@ -693,7 +693,7 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
 }
 
 void CStageCharacter::OnSelectCharacterError(int32_t code) {
-    m_Request.End();
+    m_Request.End(View());
     if (code == 1) {
         // The server refused the character: the player learns it, and may choose again.
         ORVO_Print("$$$$$$$$$$$$$$$$$$$$$$$$$44SELECT_ERROR_UNKNOW$$$$$$$$$$$$$$$$$$$$$$$$$$$44\n");

@@ -250,7 +250,7 @@ void CStageCharacter::OnBack() {
     switch (m_nEnterArg) {
         case STATE_CHOOSER:
             Flight(gui::Named("camera_default%d_player%d", m_iMakeIndex, Selected()), true);
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowWidgetChildren(View(), OrvoString(kRoot), false);
             OnEnter(STATE_FLYING);
             break;
         case STATE_NAME_ENTRY:
@@ -266,7 +266,7 @@ void CStageCharacter::OnBack() {
 }
 
 bool CStageCharacter::ClickChooser(float x, float y) {
-    const CPickRay ray(x, y);
+    const CPickRay ray(View(), x, y);
     OrvoHierarchy* left = SceneNode("arrow_make_l_node");
     OrvoHierarchy* right = SceneNode("arrow_make_r_node");
     if (m_iMakeIndex > m_iMakeMin && ray.Hits(Below(left, "arrow_make_l"), left)) {
@@ -362,13 +362,13 @@ void CStageCharacter::CheckName() {
         return;
     }
     m_NewCharacter.SetName(name);
-    if (!m_Request.Begin()) return;
+    if (!m_Request.Begin(View())) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendCheckNewName(m_NewCharacter.name);
     for (const char* button : {kCheck, kRandom, kBack}) gui::Enable(button, false);
 }
 
 void CStageCharacter::OnCheckNameResult(int32_t result) {
-    m_Request.End();
+    m_Request.End(View());
     if (result == 0)
         OnEnter(STATE_NAME_CONFIRM);
     else if (result == 1)
@@ -385,20 +385,20 @@ void CStageCharacter::OnCheckNameResult(int32_t result) {
 void CStageCharacter::CreateCharacter() {
     uint8_t record[CNewCharacterRecord::kSize];
     m_NewCharacter.Pack(record);
-    if (!m_Request.Begin()) return;
+    if (!m_Request.Begin(View())) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendCreateCharacter(record, CNewCharacterRecord::kSize);
     m_iRequestState = REQUEST_CREATE;
     gui::Enable(kCreateOk, false);
 }
 
 void CStageCharacter::OnCreateCharacterOK(uint32_t charId) {
-    m_Request.End();
+    m_Request.End(View());
     m_bCreatePending = true;
     m_iNewCharacterId = int32_t(charId);
 }
 
 void CStageCharacter::OnCreateCharacterError(int32_t code) {
-    m_Request.End();
+    m_Request.End(View());
     gui::Enable(kCreateOk, true);
     OnEnter(STATE_NAME_ENTRY);
     if (code >= 0 && code <= 3)
@@ -414,7 +414,7 @@ void CStageCharacter::OnNewCharacterComplete(uint32_t charId) {
     gui::Show(kRoot, false);
     m_iTargetSlot = SlotOfCharacter(int32_t(charId));
     OnEnter(STATE_FLYING);
-    ShowWidgetChildren(OrvoString(kRoot), false);
+    ShowWidgetChildren(View(), OrvoString(kRoot), false);
     Flight(gui::Named("camera_name%d_player%d", m_iMakeIndex, m_iTargetSlot), true);
     if (m_iTargetSlot >= 0 && SYSTEMINFO != nullptr) SYSTEMINFO->m_Account.m_SelectedChar = m_iTargetSlot;
     ShowSelectionMarkers(m_iTargetSlot);

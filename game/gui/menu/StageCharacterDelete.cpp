@@ -69,7 +69,7 @@ void CStageCharacter::OnMessageYes() {
     if (question == QUESTION_DELETE) {
         gui::Show(kQuestion, false);
         const int32_t id = SlotCharacter(Selected());
-        if (id == -1 || !m_Request.Begin()) return;
+        if (id == -1 || !m_Request.Begin(View())) return;
         if (GAMECLIENT != nullptr) GAMECLIENT->SendDeleteCharacter(uint32_t(id));
         gui::Enable(kDeleteButton, false);
         m_iRequestState = REQUEST_DELETE;
@@ -83,7 +83,7 @@ void CStageCharacter::AskExit() {
 }
 
 void CStageCharacter::OnDeleteCharacterOK(uint32_t charId) {
-    m_Request.End();
+    m_Request.End(View());
     m_iRequestState = REQUEST_NONE;
     if (m_iSelectCharacterOKIndex == Selected()) m_iSelectCharacterOKIndex = -1;
     gui::Enable(kDeleteButton, true);
@@ -93,7 +93,7 @@ void CStageCharacter::OnDeleteCharacterOK(uint32_t charId) {
 }
 
 void CStageCharacter::OnDeleteCharacterError(int32_t code) {
-    m_Request.End();
+    m_Request.End(View());
     gui::Enable(kDeleteButton, true);
     m_iRequestState = REQUEST_NONE;
     if (code == 0)

@@ -117,7 +117,7 @@ void CStageLogon::Update() {
             m_nAutoEnterDelay = -1;
         }
     }
-    m_DataWait.StepAndTell(m_nAutoEnterDelay == 0 && !m_bEnded);
+    m_DataWait.StepAndTell(View(), m_nAutoEnterDelay == 0 && !m_bEnded);
     if (m_nDeadlineMs != 0 && platform::NowMilliseconds() >= m_nDeadlineMs) {
         m_nDeadlineMs = 0;
         EndLogOn();
@@ -151,7 +151,7 @@ void CStageLogon::EndLogOn() {
 
 void CStageLogon::Enter() {
     if (m_bChannelReady) {
-        ShowWidgetChildren(OrvoString(kRoot), false);
+        ShowWidgetChildren(View(), OrvoString(kRoot), false);
         CGuiStateView& state = View();
         state.ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_AFTER_LOGON);
         CStageCharacter* character = state.GetStageAs<CStageCharacter>(STAGE_CHARACTER);

@@ -39,4 +39,5 @@ private:
     void OnMainMenuItem(uintptr_t item) override;
     void OnQuestionYes(intptr_t action) override;
     void ApplyToScene(int32_t page, const int32_t* values) override;
+    CGuiStateView* ImeView() override { return &View(); }
 };

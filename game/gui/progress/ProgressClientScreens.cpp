@@ -7,23 +7,23 @@
 
 void CProgressClientScreens::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests,
                                            int16_t doubleRewards, uint32_t count, const uint8_t* records) {
-    if (CStageQuest* quest = GuiStageAs<CStageQuest>(STAGE_QUEST))
+    if (CStageQuest* quest = StateStage<CStageQuest>(STAGE_QUEST))
         quest->OnQuestRecord(charId, coins, freeQuests, doubleRewards, count, records);
 }
 
 uint32_t CProgressClientScreens::GetQuestId() {
     // The quest match plays the quest the quest screen held selected when it started it.
-    const CStageQuest* quest = GuiStageAs<CStageQuest>(STAGE_QUEST);
+    const CStageQuest* quest = StateStage<CStageQuest>(STAGE_QUEST);
     return quest != nullptr && quest->GetSelectedQuest() > 0 ? uint32_t(quest->GetSelectedQuest()) : 0;
 }
 
-bool CProgressClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) {
+bool CProgressClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) const {
     switch (screen) {
         case ITEMSCREEN_SKILL:
-            if (auto* skill = GuiStageAs<CStageSkill>(STAGE_SKILL)) skill->OnItemEvent(event);
+            if (auto* skill = StateStage<CStageSkill>(STAGE_SKILL)) skill->OnItemEvent(event);
             return true;
         case ITEMSCREEN_TRAINING:
-            if (auto* training = GuiStageAs<CStageTC>(STAGE_TC)) training->OnItemEvent(event);
+            if (auto* training = StateStage<CStageTC>(STAGE_TC)) training->OnItemEvent(event);
             return true;
         default:
             return false;

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "gui/shared/GuiStateView.h"
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
 
-class CProgressClientScreens : public virtual CSocialScreens {
+class CProgressClientScreens : public virtual CSocialScreens, public virtual CGuiViewSource {
 public:
     void OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,
                        uint32_t count, const uint8_t* records) override;
@@ -18,5 +19,5 @@ public:
 
 protected:
     // An item answer for the special moves or the training; false for another family's screen.
-    static bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event);
+    bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) const;
 };

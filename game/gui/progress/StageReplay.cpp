@@ -245,7 +245,7 @@ void CStageReplay::CloseAll() {
 
 void CStageReplay::InitWidgets() {
     ShowWidgetByName(OrvoString(GetName()), true);
-    ShowWidgetChildren(OrvoString(GetName()), true);
+    ShowWidgetChildren(View(), OrvoString(GetName()), true);
     gui::Widget(GetName()).Rise();
     SetUserData("gui_replay_label_mymovie", 0);
     SetUserData("gui_replay_label_officialmovie", 1);

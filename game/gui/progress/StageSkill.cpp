@@ -115,8 +115,8 @@ std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
 bool Progress_EnterHidden(CStageBase& stage, int argument) {
     if (argument != STAGEENTER_ENTERING && argument != STAGEENTER_LEAVING && argument != STAGEENTER_HIDDEN)
         return false;
-    if (argument == STAGEENTER_LEAVING) itemscreen::FlyToShopList();
-    ShowWidgetChildren(OrvoString(stage.GetName()), false);
+    if (argument == STAGEENTER_LEAVING) itemscreen::FlyToShopList(stage.View());
+    ShowWidgetChildren(stage.View(), OrvoString(stage.GetName()), false);
     if (argument == STAGEENTER_ENTERING) stage.BuildPlayerModel();
     return true;
 }
@@ -184,7 +184,7 @@ void CStageSkill::OnEnter(int argument) {
         OnEnter(STAGEENTER_LEAVING);
         return;
     }
-    ShowWidgetChildren(OrvoString(GetName()), true);
+    ShowWidgetChildren(View(), OrvoString(GetName()), true);
     BuildPlayerModel();
     m_bGate = true;
     m_nTab = 0;

@@ -204,7 +204,7 @@ void CStageStatus::ComputeLines(const CAccountChar& own) {
 
 void CStageStatus::Draw() {
     CAccountChar* own = m_pOwn;
-    ShowWidgetChildren(OrvoString(GetName()), true);
+    ShowWidgetChildren(View(), OrvoString(GetName()), true);
     gui::Widget("gui_status").Rise();
     gui::Widget("gui_button_mode_simple").SetUserData(reinterpret_cast<void*>(uintptr_t(0)));
     gui::Widget("gui_button_mode_complex").SetUserData(reinterpret_cast<void*>(uintptr_t(1)));

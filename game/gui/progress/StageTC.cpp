@@ -77,7 +77,7 @@ void CStageTC::OnEnter(int argument) {
         return;
     }
     if (argument != STAGEENTER_SHOWN && argument != STAGEENTER_DIRECT) return;
-    ShowWidgetChildren(OrvoString(GetName()), true);
+    ShowWidgetChildren(View(), OrvoString(GetName()), true);
     BuildPlayerModel();
     m_strHovered.clear();
     m_nSelectedGroup = 0;

@@ -67,7 +67,8 @@ void CChatPanel::ClearOutputs() {
 
 void CChatPanel::AddMessage(int32_t sender, const std::u16string& name, const std::u16string& text, uint32_t,
                             int32_t type, uint32_t scope) {
-    if (sender != 0) GUIState_RecordChatPartner(name, uint32_t(sender));
+    if (sender != 0 && StateView() != nullptr)
+        guiview::RecordChatPartner(*StateView(), name, uint32_t(sender));
     if (type == TYPE_SHORT_MESSAGE) {
         ShowShortMessageBubble(sender, text);
         type = TYPE_NORMAL;

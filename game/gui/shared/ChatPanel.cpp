@@ -575,11 +575,11 @@ void CChatPanel::CloseMenus(bool chatModeList, bool partnerList, bool options, b
 }
 
 bool CChatPanel::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    return Stage_ImeOn(args);
+    return StateView() == nullptr || Stage_ImeOn(*StateView(), args);
 }
 
 bool CChatPanel::OnImeOff(const ORVOGUI::CEventArgs&) {
-    return Stage_ImeOff();
+    return StateView() == nullptr || Stage_ImeOff(*StateView());
 }
 
 bool CChatPanel::OnListOff(const ORVOGUI::CEventArgs&) {
@@ -725,7 +725,7 @@ bool CChatPanel::OnShowFunctionList(const ORVOGUI::CEventArgs& args) {
     if (open == std::u16string::npos || close == std::u16string::npos || !(index > open && index < close))
         return true;
     const std::u16string name = text.substr(open + 1, close - open - 1);
-    const uint32_t id = GUIState_RecordChatPartner(name, 0);
+    const uint32_t id = StateView() != nullptr ? guiview::RecordChatPartner(*StateView(), name, 0) : 0;
     const int32_t own = SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : -1;
     if (id == 0 || id == uint32_t(-1) || int32_t(id) == own) return true;
     m_nMenuTarget = id;
@@ -738,18 +738,19 @@ bool CChatPanel::OnShowFunctionList(const ORVOGUI::CEventArgs& args) {
 
 bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != kLeft) return true;
+    CGuiStateView* view = StateView();
     switch (int32_t(EventUserData(args))) {
         case 1:
-            GUIState_AddRelation(m_nMenuTarget, false);
+            if (view != nullptr) guiview::AddRelation(*view, m_nMenuTarget, false);
             break;
         case 2:
-            GUIState_AddRelation(m_nMenuTarget, true);
+            if (view != nullptr) guiview::AddRelation(*view, m_nMenuTarget, true);
             break;
         case 4:
-            GUIState_InviteToRoom(m_nMenuTarget, ChannelNumber());
+            if (view != nullptr) guiview::InviteToRoom(*view, m_nMenuTarget, ChannelNumber());
             break;
         case 6:
-            GUIState_WriteMailTo(m_strMenuTarget, m_nMenuTarget);
+            if (view != nullptr) guiview::WriteMailTo(*view, m_strMenuTarget, m_nMenuTarget);
             break;
         case 7:
             SetWhisperTarget(m_strMenuTarget);

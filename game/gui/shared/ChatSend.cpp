@@ -139,7 +139,7 @@ bool CChatPanel::SubmitInput() {
     int32_t type = m_nChatMode;
     std::u16string text;
     const int32_t command = ParseChatCommand(typed, text);
-    const int32_t mainStage = GUIState_CurrentMainStage();
+    const int32_t mainStage = StateView() != nullptr ? StateView()->CurrentMainStage() : -1;
     const bool running = GuiMatch().IsMatchRunning();
     auto refuse = [&](int32_t textId) {
         PostNotice(GuiText(textId));
@@ -163,7 +163,7 @@ bool CChatPanel::SubmitInput() {
             else
                 GAMECLIENT->SendGuildErase(uint32_t(ClubId()));
         }
-        GUIState_AwaitSecondAnswer();
+        if (StateView() != nullptr) StateView()->AwaitSecondAnswer();
         input.SetText("");
         return false;
     }
@@ -197,7 +197,7 @@ bool CChatPanel::SubmitInput() {
     }
     uint32_t recipients[6] = {};
     if (m_nPlacement == 1) {
-        GUIState_RoomPlayerIds(recipients);
+        if (StateView() != nullptr) guiview::RoomPlayerIds(*StateView(), recipients);
     } else if (m_nPlacement == 2) {
         GuiMatch().FillPlayerIds(recipients);
     }

@@ -116,6 +116,10 @@ void CGlobalGUI::Load() {
     m_pLayers[LAYER_TIPS]->BuildLayout(*m_pRoot);
 }
 
+void CGlobalGUI::SetStateView(CGuiStateView* view) {
+    for (CGlobalLayer* layer : m_pLayers) layer->SetStateView(view);
+}
+
 ZURIRURI::CWidget CGlobalGUI::GetRootWindow() const {
     return m_pRoot != nullptr ? *m_pRoot : ZURIRURI::CWidget();
 }

@@ -14,6 +14,9 @@
 // (StageLayout.h) without render groups; enabling it shows its root window and the root's
 // direct children and resets it, disabling only hides them.
 //
+// The panels reach the GUI state through the view it lends them while it exists; without one
+// (a match's layer alone) they ask nothing of the screens.
+//
 // The layer also keeps the chat limits: the send cooldown and the four block counters (0
 // yelling, 1 club and official lines, 2 normal, team and system-notice lines, 3 whispers), in
 // frames, counted down by the layer's update.
@@ -23,6 +26,7 @@
 
 #include "api/ZuriRURIMain.h"
 #include "gui/shared/GuiInputTarget.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/StageHandlers.h"
 #include "state/GameSlot.h"
 
@@ -40,7 +44,7 @@ struct CChatLimits {
     void CountDown();
 };
 
-class CGlobalLayer : public CGuiInputTarget {
+class CGlobalLayer : public CGuiInputTarget, public CGuiViewUser {
 public:
     CGlobalLayer() = default;
     virtual ~CGlobalLayer() = default;
@@ -87,6 +91,8 @@ public:
 
     // Once at start-up: the resources, the root window and both panels' windows.
     void Load();
+    // The GUI state lends both panels its view while it exists (null: it has gone).
+    void SetStateView(CGuiStateView* view);
     bool LoadResources();
     void AttachWindow(ZURIRURI::CWidget parent);
     void DetachWindow(ZURIRURI::CWidget parent);

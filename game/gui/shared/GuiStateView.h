@@ -5,12 +5,11 @@
 // screen and hands it the view below (CGuiStateView, CStageBase::View()); the screens reach the
 // state through it and one another through the views of gui/shared/ScreenViews.h.
 //
-// The free functions after the view are the shared parts' (the stage base, chat, tips, item tools,
-// the scripted player), which live beside the state and find it in the context: whether the state
-// is up and loaded, which screens are current, shown and active, the overlay mask, switching and
-// closing screens, camera moves, the message box, the input method's window, and the few answers
-// the shared parts need of particular screens. Each does nothing (or answers empty, 0, false, -1 or
-// null) while there is no GUI state.
+// The parts that live beside the state reach it through a source of its view (CGuiViewSource):
+// the global layer's chat and tips (and the scripted player) are lent the view by the state
+// while it exists; the network client's screens, installed for the program's life, ask the GUI
+// for its state. The helpers after it ask particular screens, through a view, what the shared
+// parts need.
 
 #include <cstdint>
 #include <string>
@@ -97,6 +96,8 @@ public:
     virtual void SetOverlayBits(uint32_t bits) = 0;
     virtual void ClearOverlayBits(uint32_t bits) = 0;
     void EndWait() { ClearOverlayBits(kWaitAnswer); }
+    // A club, shop or item answer is awaited.
+    void AwaitSecondAnswer() { SetOverlayBits(kWaitSecond); }
     // The screens wait for a server's answer under the waiting indicator (overlay bit 0), or no
     // longer.
     void ShowWaiting(bool waiting);
@@ -155,66 +156,57 @@ protected:
     ~CGuiStateView() = default;
 };
 
-// The GUI state of the current game context as its view (the state stands in the context's slot of
-// the view as well as in its own); null while none exists. For the parts that live beside the
-// state rather than in it (the global layer's chat and tips, the item tips, the waiting watch,
-// the scripted player) and the shared helpers below: a screen uses the view it was handed.
-CGuiStateView* GuiView();
+// What reaches the GUI state from beside it rather than from within (a screen uses the view it
+// was handed instead, CStageBase::View()): the view of the state while one exists, null before
+// it is made and after it has gone.
+class CGuiViewSource {
+public:
+    virtual CGuiStateView* StateView() const = 0;
+    // The screen of a slot as T (a screen's class or one of its views); null without a state or
+    // for another kind.
+    template <class T>
+    T* StateStage(int32_t id) const {
+        CGuiStateView* view = StateView();
+        return view != nullptr ? view->GetStageAs<T>(id) : nullptr;
+    }
 
-// The screen of a slot as T (a screen's class or one of its views); null without a GUI state or
-// for another kind.
-template <class T>
-T* GuiStageAs(int32_t id) {
-    CGuiStateView* view = GuiView();
-    return view != nullptr ? view->GetStageAs<T>(id) : nullptr;
-}
+protected:
+    ~CGuiViewSource() = default;
+};
 
-// ---- The state ----
-bool GUIState_IsUp();
-bool GUIState_IsLoaded();
-// The current main stage; -1 without a GUI state.
-int32_t GUIState_CurrentMainStage();
-uint32_t GUIState_OverlayMask();
-// Sets the overlay mask's bit of an awaited club, shop or item answer.
-void GUIState_AwaitSecondAnswer();
-// The screens wait for a server's answer under the waiting indicator (overlay bit 0), or no
-// longer.
-void GUIState_ShowWaiting(bool waiting);
-bool GUIState_IsStageShown(int32_t id);
-bool GUIState_IsStageActive(int32_t id);
-// The stage's name, its layout's ("lobby", "roomlist"), with or without a GUI state; the number
-// outside 0 to 29.
-std::string GUIState_StageName(int32_t id);
-void GUIState_ChangeStage(int32_t id, int32_t argument);
-void GUIState_CloseStage(int32_t id);
-void GUIState_PlayCameraAnimation(int camera, const char* animation, bool forward);
-// GUI camera k (0 to 2), and whether it is moving; null and false for none.
-OrvoCamera* GUIState_Camera(int k);
-bool GUIState_IsCameraMoving(int k);
-Orvo2DView* GUIState_2DView();
-void GUIState_PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox);
+// A part the GUI state lends its view to for the state's life (the global layer's panels): the
+// state sets it when it is made and clears it when it goes.
+class CGuiViewUser : public CGuiViewSource {
+public:
+    void SetStateView(CGuiStateView* view) { m_pStateView = view; }
+    CGuiStateView* StateView() const final { return m_pStateView; }
 
-// The message box with a text (UTF-8 in the given font, UTF-16 or a text of the tables by its
-// id in the message font): how a screen tells the player something.
-void GUIState_ShowMessageA(const char* text, const char* font);
-void GUIState_ShowMessage(const std::u16string& text);
-void GUIState_ShowMessageText(int32_t textId);
+protected:
+    ~CGuiViewUser() = default;
 
-// ---- What the shared parts ask of particular screens ----
+private:
+    CGuiStateView* m_pStateView = nullptr;
+};
+
+// ---- What the shared parts ask of particular screens, through the view ----
+namespace guiview {
+
 // The mailbox keeps the names of chat partners: the id of a name, recording `id` when it is
 // not 0 (0 for an unknown name or without the mailbox).
-uint32_t GUIState_RecordChatPartner(const std::u16string& name, uint32_t id);
+uint32_t RecordChatPartner(CGuiStateView& view, const std::u16string& name, uint32_t id);
 // The mailbox opened on a new mail to the name.
-void GUIState_WriteMailTo(const std::u16string& name, uint32_t id);
+void WriteMailTo(CGuiStateView& view, const std::u16string& name, uint32_t id);
 // The friend list asks the server to befriend or block the character.
-void GUIState_AddRelation(uint32_t characterId, bool block);
+void AddRelation(CGuiStateView& view, uint32_t characterId, bool block);
 // While the room is the current screen, the character is invited to it on the channel.
-void GUIState_InviteToRoom(uint32_t characterId, uint32_t channel);
-// The room's six players' ids (zeros without a room).
-void GUIState_RoomPlayerIds(uint32_t ids[6]);
+void InviteToRoom(CGuiStateView& view, uint32_t characterId, uint32_t channel);
+// The room's six players' ids (left as they are without a room).
+void RoomPlayerIds(CGuiStateView& view, uint32_t ids[6]);
 // A row of the room list's page (false for none).
-bool GUIState_RoomRow(int row, CRoomRow& out);
+bool RoomRow(CGuiStateView& view, int row, CRoomRow& out);
 // The lobby group of a row of the friend list; -1 for none.
-int32_t GUIState_FriendRowGroup(int row);
+int32_t FriendRowGroup(CGuiStateView& view, int row);
 // A lobby of the lobby screen's lists by its id (false for none).
-bool GUIState_FindLobby(int32_t id, CLobbyRecord& out);
+bool FindLobby(CGuiStateView& view, int32_t id, CLobbyRecord& out);
+
+}  // namespace guiview

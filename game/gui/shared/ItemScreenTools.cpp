@@ -208,8 +208,8 @@ bool PlaceAtNode(OrvoNode& node, const CStageScenePart& part, const char* name) 
     return true;
 }
 
-bool HangDragIcon(Orvo2DRect& icon, const std::string& imageWindow) {
-    Orvo2DView* view = GUIState_2DView();
+bool HangDragIcon(const CGuiStateView& state, Orvo2DRect& icon, const std::string& imageWindow) {
+    Orvo2DView* view = state.Get2DView();
     if (view == nullptr || !gui::Exists(imageWindow)) return false;
     // Textures are the engine's only while the GUI draws through the engine.
     if (ZURIRURI::GetOrvoGLRenderEntity() == nullptr) return false;
@@ -238,26 +238,25 @@ void RemoveDragIcon(Orvo2DRect& icon) {
     if (icon.GetParent() != nullptr) icon.GetParent()->RemoveChild(&icon);
 }
 
-void FlyToShopList() {
-    GUIState_PlayCameraAnimation(0, "camera_list_shop", false);
+void FlyToShopList(CGuiStateView& view) {
+    view.PlayCameraAnimation(0, "camera_list_shop", false);
 }
 
-void ReturnToShopList(int32_t listArgument) {
-    if (!GUIState_IsUp()) return;
-    GUIState_ChangeStage(STAGE_ROOMLIST, listArgument);
-    GUIState_PlayCameraAnimation(0, "camera_list_shop", false);
+void ReturnToShopList(CGuiStateView& view, int32_t listArgument) {
+    view.ChangeStage(STAGE_ROOMLIST, listArgument);
+    view.PlayCameraAnimation(0, "camera_list_shop", false);
 }
 
 bool ArrivedFromShopList(CStageBase& stage, int camera, int in, int shown) {
-    if (camera != 0 || stage.GetEnterArgument() != in || !GUIState_IsUp()) return false;
-    GUIState_CloseStage(STAGE_ROOMLIST);
+    if (camera != 0 || stage.GetEnterArgument() != in) return false;
+    stage.View().CloseStage(STAGE_ROOMLIST);
     stage.OnEnter(shown);
     return true;
 }
 
 bool LeftForShopList(const CStageBase& stage, int camera, int out, int32_t stageId) {
-    if (camera != 0 || stage.GetEnterArgument() != out || !GUIState_IsUp()) return false;
-    GUIState_CloseStage(stageId);
+    if (camera != 0 || stage.GetEnterArgument() != out) return false;
+    stage.View().CloseStage(stageId);
     return true;
 }
 

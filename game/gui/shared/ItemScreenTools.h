@@ -21,6 +21,7 @@
 
 class CAccountChar;
 class CGUICharacter;
+class CGuiStateView;
 class CItemInfo;
 class CItemObject;
 class CStageBase;
@@ -90,24 +91,23 @@ CGUICharacter* BuildOwnCharacter(CGUICharacter* previous);
 // false (nothing changed) when the part has no such node.
 bool PlaceAtNode(OrvoNode& node, const CStageScenePart& part, const char* name);
 // The drag icon: a 64-pixel square on the texture of the window's "Image", at the cursor's
-// GUI position with y turned over, hung under the GUI state's 2D view. False (nothing hung)
-// without texture or view.
-bool HangDragIcon(Orvo2DRect& icon, const std::string& imageWindow);
+// GUI position with y turned over, hung under the view's 2D view. False (nothing hung) without
+// texture or 2D view.
+bool HangDragIcon(const CGuiStateView& view, Orvo2DRect& icon, const std::string& imageWindow);
 // Moves the drag icon to a mouse position of the GUI scaled by the pixel factor.
 void MoveDragIcon(Orvo2DRect& icon, float x, float y);
 void RemoveDragIcon(Orvo2DRect& icon);
 
 // ---- The room list's shop view ----
 
-// The camera sent back to the room list's shop view (nothing without a GUI state).
-void FlyToShopList();
-// A back button's way out: the room list entered with its argument, then the camera sent back
-// (nothing without a GUI state).
-void ReturnToShopList(int32_t listArgument);
+// The camera sent back to the room list's shop view.
+void FlyToShopList(CGuiStateView& view);
+// A back button's way out: the room list entered with its argument, then the camera sent back.
+void ReturnToShopList(CGuiStateView& view, int32_t listArgument);
 // The end of camera 0's move for a screen opened from the shop view. After the move in (the
 // stage's enter argument `in`) the room list is closed and the stage entered with `shown`;
 // after the move out (enter argument `out`) the screen `stageId` is closed. False (nothing done)
-// for any other camera or argument, and without a GUI state.
+// for any other camera or argument. The stage's own view does both.
 bool ArrivedFromShopList(CStageBase& stage, int camera, int in, int shown);
 bool LeftForShopList(const CStageBase& stage, int camera, int out, int32_t stageId);
 

@@ -78,13 +78,14 @@ void RepairLine(const CItemInfo& item, std::u16string& body) {
     if (repairs == nullptr || repairs->empty()) body += u"\n" + T(639);
 }
 
-void SkillBlock(const CItemInfo& item, std::u16string& body) {
+// The price line shows only in the skill shop (the current main stage).
+void SkillBlock(const CItemInfo& item, int32_t mainStage, std::u16string& body) {
     body = Line(T(631), {item.BuyLevel});
     const int32_t kind = item.HasBall >= -1 && item.HasBall <= 1 ? item.HasBall : 0;
     body += u"\n" + T(632) + T(634 + kind);
     body += u"\n" + Line(T(636), {int32_t(-item.Fury)});
     const CItemPriceList* buys = Prices(item, 0);
-    if (GUIState_CurrentMainStage() != STAGE_ACTION_COACH || buys == nullptr || buys->empty()) return;
+    if (mainStage != STAGE_ACTION_COACH || buys == nullptr || buys->empty()) return;
     const CItemPriceEntry& first = buys->front();
     const int32_t payment = first.PAYMENT >= 0 && first.PAYMENT <= 3 ? first.PAYMENT : 0;
     body += u"\n" + Line(T(637), {int32_t(std::atoi(first.PRICE.c_str())), T(25 + payment)});
@@ -177,7 +178,7 @@ bool CTipsPanel::ShowItemTip(int32_t itemId, float x, float y, const CShopPriceR
     } else if (itemId >= 6000) {
         UnitPriceLines(*item, rate, body);
     } else if (itemId >= 1000) {
-        SkillBlock(*item, body);
+        SkillBlock(*item, MainStage(), body);
     }
     HintLine(hint, body);
     ShowBody(*this, *item, body, x, y);
@@ -214,7 +215,7 @@ bool CTipsPanel::ShowItemObjectTip(uint32_t objectId, int32_t category, float x,
     } else if (category == 12) {
         // The description alone.
     } else if (category == 13 || category == 14) {
-        SkillBlock(*item, body);
+        SkillBlock(*item, MainStage(), body);
     } else if (category == 16) {
         const int32_t state = IsOverdue(object) ? 4 : IsInUse(object) ? 3 : 1;
         body += u"\n" + T(660) + T(660 + state) + u"\n" + Line(T(642), {duration});

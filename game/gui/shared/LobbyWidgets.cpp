@@ -47,12 +47,12 @@ std::u16string Text(int32_t id) {
     return GuiText(id);
 }
 
-void ShowMessageText(int32_t textId) {
-    GUIState_ShowMessageText(textId);
+void ShowMessageText(CGuiStateView& view, int32_t textId) {
+    view.ShowText(textId);
 }
 
-void ShowMessageNarrow(const std::string& text) {
-    GUIState_ShowMessageA(text.c_str(), gui::MessageFont());
+void ShowMessageNarrow(CGuiStateView& view, const std::string& text) {
+    view.ShowMessageA(text.c_str(), gui::MessageFont());
 }
 
 void AddSystemLine(const std::u16string& text) {

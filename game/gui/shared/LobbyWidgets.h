@@ -12,6 +12,8 @@
 #include "api/ZuriRURIMain.h"
 #include "gui/shared/GuiWidgets.h"
 
+class CGuiStateView;
+
 namespace ORVOGUI {
 class CEventArgs;
 }
@@ -39,8 +41,8 @@ void AddComboItem(const std::string& name, const char16_t* text);
 std::u16string Text(int32_t id);
 
 // The message box with a text of the game (in the message box's font), or with a narrow text.
-void ShowMessageText(int32_t textId);
-void ShowMessageNarrow(const std::string& text);
+void ShowMessageText(CGuiStateView& view, int32_t textId);
+void ShowMessageNarrow(CGuiStateView& view, const std::string& text);
 // A system line of the chat: sender text 1206, chat kind 7.
 void AddSystemLine(const std::u16string& text);
 // A chat line of a kind with a sender name.

@@ -473,12 +473,13 @@ bool COptionPages::OnConfirmMessage(const ORVOGUI::CEventArgs& args) {
 }
 
 bool COptionPages::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    Stage_ImeOn(args);
+    if (CGuiStateView* view = m_pOwner->ImeView()) Stage_ImeOn(*view, args);
     for (int k = 0; k < kShortMessages; ++k)
         ZURIRURI::CEditboxWidget(gui::Widget(ShortMessageBox(k))).ClearSelection();
     return true;
 }
 
 bool COptionPages::OnImeOff(const ORVOGUI::CEventArgs&) {
-    return Stage_ImeOff();
+    CGuiStateView* view = m_pOwner->ImeView();
+    return view == nullptr || Stage_ImeOff(*view);
 }

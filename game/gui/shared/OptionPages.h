@@ -25,6 +25,8 @@
 #include "gui/shared/StageHandlers.h"
 #include "system/ShortMessages.h"
 
+class CGuiStateView;
+
 class COptionPages {
 public:
     static constexpr int kPages = 7;
@@ -54,6 +56,9 @@ public:
         // A confirmed page 0 or 1 reaches the scene: called after the page's first option is stored
         // (page 1: before the anti-aliasing is).
         virtual void ApplyToScene(int32_t page, const int32_t* values) = 0;
+        // The view of the GUI state that keeps the input method's users (the short messages' edit
+        // boxes ask for the method); null for none.
+        virtual CGuiStateView* ImeView() = 0;
 
     protected:
         ~COwner() = default;

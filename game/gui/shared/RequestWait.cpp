@@ -25,33 +25,33 @@ int64_t ChosenStallBoundMs() {
 
 }  // namespace
 
-void RequestWait_CloseStallMessage() {
-    if (!GUIState_IsStageActive(STAGE_MESSAGE) || !gui::IsShown("gui_message_common")) return;
+void RequestWait_CloseStallMessage(CGuiStateView& view) {
+    if (!view.IsStageActive(STAGE_MESSAGE) || !gui::IsShown("gui_message_common")) return;
     // The box ends its text with a line break of its own.
     std::u16string shown = gui::Text("gui_message_text");
     while (!shown.empty() && (shown.back() == u'\n' || shown.back() == u'\r')) shown.pop_back();
-    if (shown == CWaitWatch::StallText()) GUIState_CloseStage(STAGE_MESSAGE);
+    if (shown == CWaitWatch::StallText()) view.CloseStage(STAGE_MESSAGE);
 }
 
-bool CRequestWait::Begin(bool shown) {
+bool CRequestWait::Begin(CGuiStateView& view, bool shown) {
     if (m_bWaiting) {
-        if (shown && HasStalled()) GUIState_ShowMessage(CWaitWatch::StallText());
+        if (shown && HasStalled()) view.ShowText(CWaitWatch::StallText());
         return false;
     }
     m_bWaiting = true;
     m_bShown = shown;
     m_nSinceMs = platform::NowMilliseconds();
-    if (shown) GUIState_ShowWaiting(true);
+    if (shown) view.ShowWaiting(true);
     return true;
 }
 
-void CRequestWait::End() {
+void CRequestWait::End(CGuiStateView& view) {
     if (!m_bWaiting) return;
     const bool stalled = HasStalled();
     m_bWaiting = false;
     if (!m_bShown) return;
-    GUIState_ShowWaiting(false);
-    if (stalled) RequestWait_CloseStallMessage();
+    view.ShowWaiting(false);
+    if (stalled) RequestWait_CloseStallMessage(view);
 }
 
 bool CRequestWait::HasStalled() const {
@@ -73,12 +73,12 @@ bool CWaitWatch::Step(bool waiting) {
     return true;
 }
 
-void CWaitWatch::StepAndTell(bool waiting) {
+void CWaitWatch::StepAndTell(CGuiStateView& view, bool waiting) {
     const bool told = m_bTold;
     if (Step(waiting))
-        GUIState_ShowMessage(StallText());
+        view.ShowText(StallText());
     else if (told && !m_bTold)
-        RequestWait_CloseStallMessage();
+        RequestWait_CloseStallMessage(view);
 }
 
 int64_t CWaitWatch::StallBoundMs() {

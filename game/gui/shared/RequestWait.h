@@ -9,20 +9,23 @@
 //     wait of the screens), and told again by each further command while it stays unanswered;
 //   - the answer, or a refusal the screen tells itself, ends the wait (and closes the stall's
 //     message if it is still open).
-// Times are the platform clock's. Main thread only.
+// The player is told, and the indicator shown, through the view of the GUI state the screens
+// wait in. Times are the platform clock's. Main thread only.
 
 #include <cstdint>
 #include <string>
+
+class CGuiStateView;
 
 class CRequestWait {
 public:
     // True when the request may go, and the wait begins (under the waiting indicator unless
     // `shown` is false: a request the screen makes by itself); false while one is in flight -
     // telling the player again when it has stalled (a command's, not the screen's own).
-    bool Begin(bool shown = true);
+    bool Begin(CGuiStateView& view, bool shown = true);
     // The answer came, or the screen refused the request itself; the stall's message, when it
     // is still open, goes.
-    void End();
+    void End(CGuiStateView& view);
     bool IsWaiting() const { return m_bWaiting; }
     // In flight for longer than the stall bound.
     bool HasStalled() const;
@@ -34,7 +37,7 @@ private:
 };
 
 // The stall's message, when it is still open, goes: the answer it waited for has come.
-void RequestWait_CloseStallMessage();
+void RequestWait_CloseStallMessage(CGuiStateView& view);
 
 // The screens' wait as a whole (the overlay mask's wait bits held, or a request of the network
 // client pending), watched by the GUI state each frame: a wait held past the bound is told once
@@ -50,7 +53,7 @@ public:
     bool Step(bool waiting);
     // Step, telling the player (the message box) in the frame the wait passes the bound, and
     // closing that message when the wait ends: for a screen that waits for data by itself.
-    void StepAndTell(bool waiting);
+    void StepAndTell(CGuiStateView& view, bool waiting);
     // Whether this wait has been told as stalled.
     bool HasTold() const { return m_bTold; }
     // What the player is told: "the server has not answered for N seconds" (the bound's).

@@ -18,6 +18,7 @@
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/PlayerScript.h"
+#include "gui/shared/StageInfo.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/WidgetSheet.h"
 #include "kernel/event.h"
@@ -306,6 +307,9 @@ public:
     CPlayerScript m_Script;
     CErrorCounter m_Errors;
     bool m_bFailed = false;
+    // Lent by the GUI state while it exists: the player is read before the state is made and
+    // plays on after it has gone (the program's end).
+    CGuiStateView* m_pView = nullptr;
 
     unsigned Execute(unsigned, unsigned, void*) override {
         if (m_bEnded) return 0;
@@ -409,9 +413,9 @@ private:
     }
 
     // Why input would not reach the screens now; empty when it would.
-    static std::string InputBlocked() {
-        if (!GUIState_IsLoaded()) return "the GUI is not up";
-        if (GUIState_Camera(0) == nullptr || GUIState_IsCameraMoving(0)) return "the camera is moving";
+    std::string InputBlocked() const {
+        if (!GuiLoaded()) return "the GUI is not up";
+        if (m_pView->GetCamera(0) == nullptr || m_pView->IsCameraMoving(0)) return "the camera is moving";
         return "";
     }
 
@@ -499,7 +503,9 @@ private:
         return EOutcome::Waiting;
     }
 
-    static bool InMatch() { return !GUIState_IsLoaded() && CMatchMode::Current() != nullptr; }
+    // The GUI state's view lent while it exists, and whether its GUI is up.
+    bool GuiLoaded() const { return m_pView != nullptr && m_pView->IsLoaded(); }
+    bool InMatch() const { return !GuiLoaded() && CMatchMode::Current() != nullptr; }
 
     static EOutcome WaitFor(const std::string& blocked, std::string& why) {
         if (blocked.empty()) return EOutcome::Done;
@@ -514,18 +520,17 @@ private:
         return text;
     }
 
-    static bool MessageBoxOpen() {
-        return GUIState_IsLoaded() && GUIState_IsStageShown(STAGE_MESSAGE) &&
-               GUIState_IsStageActive(STAGE_MESSAGE);
+    bool MessageBoxOpen() const {
+        return GuiLoaded() && m_pView->IsStageShown(STAGE_MESSAGE) && m_pView->IsStageActive(STAGE_MESSAGE);
     }
     // The box shows a message, not the waiting indicator that takes its place while the game
     // waits for an answer.
-    static bool MessageShown() {
+    bool MessageShown() const {
         return MessageBoxOpen() && gui::Exists(kMessageCommon) && gui::Widget(kMessageCommon).IsVisible();
     }
 
     // The common message box stays over every other window until it is answered.
-    static std::string CoveredByMessageBox(const std::string& name) {
+    std::string CoveredByMessageBox(const std::string& name) const {
         if (!MessageBoxOpen()) return "";
         if (ZURIRURI::IsWidgetWithin(name.c_str(), kMessageRoot)) return "";
         if (!MessageShown()) return "the game waits for an answer";
@@ -534,7 +539,7 @@ private:
 
     // Why the window cannot be clicked now; empty when it can. In a match the screens' GUI is
     // down; the match's own windows (its message box, its panels) take the clicks.
-    static std::string ClickBlocked(const std::string& name, bool needEnabled) {
+    std::string ClickBlocked(const std::string& name, bool needEnabled) const {
         std::string blocked = InMatch() ? std::string() : InputBlocked();
         if (blocked.empty()) blocked = Unclickable(name, needEnabled);
         if (blocked.empty()) blocked = CoveredByMessageBox(name);
@@ -641,13 +646,13 @@ private:
     }
 
     EOutcome WaitStage(const CScriptStep& step, std::string& why) {
-        const bool reached = GUIState_IsLoaded() && GUIState_IsStageActive(step.m_nNumber) &&
-                             GUIState_IsStageShown(step.m_nNumber);
+        const bool reached =
+            GuiLoaded() && m_pView->IsStageActive(step.m_nNumber) && m_pView->IsStageShown(step.m_nNumber);
         if (!reached) {
             why = "stage " + std::to_string(step.m_nNumber) + " was not reached";
             return EOutcome::Waiting;
         }
-        m_strStages += (m_strStages.empty() ? "" : " ") + GUIState_StageName(step.m_nNumber);
+        m_strStages += (m_strStages.empty() ? "" : " ") + StageName(step.m_nNumber);
         return EOutcome::Done;
     }
 
@@ -960,6 +965,10 @@ bool ScriptedPlayer_Load() {
     g_pPlayer->OpenHeartbeat();
     platform::Printf("script: %s, %zu steps\n", path, g_pPlayer->m_Script.Steps().size());
     return true;
+}
+
+void ScriptedPlayer_SetStateView(CGuiStateView* view) {
+    if (g_pPlayer != nullptr) g_pPlayer->m_pView = view;
 }
 
 bool ScriptedPlayer_IsLoaded() {

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <string>
 
+class CGuiStateView;
+
 constexpr int kScriptFailedStatus = 11;
 
 // Reads the script the environment names; true without one. Called before the program changes
@@ -32,6 +34,9 @@ constexpr int kScriptFailedStatus = 11;
 bool ScriptedPlayer_Load();
 // Whether a script was read.
 bool ScriptedPlayer_IsLoaded();
+// The GUI state lends the player its view when it is made and takes it back (null) when it
+// goes: the player lives from before the state to the program's end. Nothing without a script.
+void ScriptedPlayer_SetStateView(CGuiStateView* view);
 // Schedules the script on the kernel's frames (nothing without one); after the kernel is up.
 void ScriptedPlayer_Start();
 // One tick of the log-on's wait (before the kernel runs): false once the script's limit is

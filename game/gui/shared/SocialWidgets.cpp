@@ -63,8 +63,8 @@ void PlaceInParent(const std::string& name, float x, float y) {
 
 // ---- Texts ----
 
-void ShowMessage(const std::u16string& text) {
-    GUIState_ShowMessage(text);
+void ShowMessage(CGuiStateView& view, const std::u16string& text) {
+    view.ShowText(text);
 }
 
 bool FilterMail(std::u16string& text) {

@@ -17,6 +17,8 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 
+class CGuiStateView;
+
 namespace social {
 
 // ---- Windows ----
@@ -44,10 +46,10 @@ inline std::u16string Text(int32_t id) {
 inline std::u16string TextWith(int32_t id, std::initializer_list<CGuiTextValue> values) {
     return GuiText_Format(GuiText(id), values);
 }
-// The common message box of the GUI state with a text (the settings' message font).
-void ShowMessage(const std::u16string& text);
-inline void ShowMessage(int32_t textId) {
-    ShowMessage(Text(textId));
+// The common message box of the view's GUI state with a text (the settings' message font).
+void ShowMessage(CGuiStateView& view, const std::u16string& text);
+inline void ShowMessage(CGuiStateView& view, int32_t textId) {
+    ShowMessage(view, Text(textId));
 }
 // The mail word filter (mask "*") in place; false when it found forbidden words. Without the
 // application object nothing is filtered.

@@ -116,14 +116,14 @@ const CStageNodeDesc* CStageScenePart::FindDescriptor(const OrvoString& name) co
 
 // ---- The stage ----
 
-bool Stage_ImeOn(const ORVOGUI::CEventArgs& args) {
+bool Stage_ImeOn(CGuiStateView& view, const ORVOGUI::CEventArgs& args) {
     ZURIRURI::CWidget box = gui::EventWindow(args);
-    GUIState_PlaceImeWindow(true, &box);
+    view.PlaceImeWindow(true, &box);
     return true;
 }
 
-bool Stage_ImeOff() {
-    GUIState_PlaceImeWindow(false, nullptr);
+bool Stage_ImeOff(CGuiStateView& view) {
+    view.PlaceImeWindow(false, nullptr);
     return true;
 }
 
@@ -241,8 +241,8 @@ void ShowWidgetByName(const OrvoString& name, bool visible) {
     window.SetVisible(visible);
 }
 
-void ShowWidgetChildren(const OrvoString& name, bool visible) {
-    if (!GUIState_IsLoaded()) return;
+void ShowWidgetChildren(const CGuiStateView& view, const OrvoString& name, bool visible) {
+    if (!view.IsLoaded()) return;
     ZURIRURI::CWidget window = gui::Widget(name.c_str());
     const unsigned count = window.GetChildCount();
     for (unsigned i = 0; i < count; ++i) window.GetChildByIndex(i).SetVisible(visible);

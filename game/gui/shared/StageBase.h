@@ -75,10 +75,10 @@ private:
 };
 
 // The edit box of an event asks for the input method, which is placed under it, or gives it
-// back: what the IMEOn and IMEOff handlers of every screen and panel with edit boxes do. Both
-// answer true (handled).
-bool Stage_ImeOn(const ORVOGUI::CEventArgs& args);
-bool Stage_ImeOff();
+// back, with the GUI state of the view, which keeps the method's users: what the IMEOn and IMEOff
+// handlers of every screen and panel with edit boxes do. Both answer true (handled).
+bool Stage_ImeOn(CGuiStateView& view, const ORVOGUI::CEventArgs& args);
+bool Stage_ImeOff(CGuiStateView& view);
 
 // The enter arguments the screens share; a screen's other arguments are states of its own. The
 // menu switches between screens with four: a screen opened from the room list is built hidden
@@ -146,8 +146,8 @@ public:
     const CStageScenePart& GetScenePart(int k) const { return m_Parts[k]; }
     CStageHandlerMap& GetHandlerMap() { return m_HandlerMap; }
     // The handlers a screen binds to its edit boxes' IMEOn and IMEOff events.
-    bool OnImeOn(const ORVOGUI::CEventArgs& args) { return Stage_ImeOn(args); }
-    bool OnImeOff(const ORVOGUI::CEventArgs&) { return Stage_ImeOff(); }
+    bool OnImeOn(const ORVOGUI::CEventArgs& args) { return Stage_ImeOn(View(), args); }
+    bool OnImeOff(const ORVOGUI::CEventArgs&) { return Stage_ImeOff(View()); }
     // The handlers of the windows that show a text tip (TipsEnter, TipsMove, TipsLeave: see
     // Tips_Enter in TipsPanel.h).
     bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
@@ -173,6 +173,6 @@ protected:
 
 // The window of that name set visible or hidden, at any time; an unknown name changes nothing.
 void ShowWidgetByName(const OrvoString& name, bool visible);
-// Every direct child of the window, only while the GUI state is loaded; the window itself keeps
-// its visibility.
-void ShowWidgetChildren(const OrvoString& name, bool visible);
+// Every direct child of the window, only while the view's GUI state is loaded; the window itself
+// keeps its visibility.
+void ShowWidgetChildren(const CGuiStateView& view, const OrvoString& name, bool visible);

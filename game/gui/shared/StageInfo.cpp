@@ -53,3 +53,7 @@ int32_t StageWhereabouts(int32_t id, int32_t argument) {
     if (code == kRoomListWhereabouts) return argument == 21 ? 2 : 0;
     return code;
 }
+
+std::string StageName(int32_t id) {
+    return id >= 0 && id < STAGE_COUNT ? kStages[id].layout : std::to_string(id);
+}

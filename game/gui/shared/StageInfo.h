@@ -7,6 +7,7 @@
 // screen table (gui/StageTable.h).
 
 #include <cstdint>
+#include <string>
 
 #include "gui/shared/StageIds.h"
 
@@ -27,6 +28,8 @@ struct CStageInfo {
 
 // The row of a stage id 0 to 29.
 const CStageInfo& StageInfo(int32_t id);
+// The stage's name, its layout's ("lobby", "roomlist"); the number outside 0 to 29.
+std::string StageName(int32_t id);
 // Main screens: any id except 14 to 19, 21 to 27 and 29.
 bool IsMainStage(int32_t id);
 // The whereabouts code of a change to the stage with that argument; -1 sends nothing.

@@ -55,8 +55,8 @@ bool PlayMove(OrvoNode* node, const char* animation, bool forward) {
     return PlayAnimation(node, animation, !forward, forward ? 0.5f : -0.5f);
 }
 
-CPickRay::CPickRay(float x, float y) {
-    const OrvoCamera* camera = GUIState_Camera(0);
+CPickRay::CPickRay(const CGuiStateView& view, float x, float y) {
+    const OrvoCamera* camera = view.GetCamera(0);
     if (camera == nullptr) return;
     const ORVOGUI::CVector2 share = gui::ScreenShare(x, y);
     m_bValid = camera->CaptureRay(OrvoVec2(share.x, 1.0f - share.y), m_Start, m_Direction);

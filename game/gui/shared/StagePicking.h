@@ -13,6 +13,7 @@
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoVector.h"
 
+class CGuiStateView;
 class OrvoEntity;
 class OrvoHierarchy;
 class OrvoNode;
@@ -39,9 +40,10 @@ class CPickRay;
 // node) is hit on its whole figure.
 bool HitsCharacterParts(const CPickRay& ray, OrvoHierarchy* character, const uint32_t items[12]);
 
+// The ray from the view's GUI camera 0 through a mouse position; invalid without the camera.
 class CPickRay {
 public:
-    CPickRay(float x, float y);
+    CPickRay(const CGuiStateView& view, float x, float y);
     bool IsValid() const { return m_bValid; }
     bool Hits(OrvoHierarchy* meshNode, OrvoHierarchy* matrixNode) const;
 

@@ -85,10 +85,11 @@ void CTipsPanel::Update() {
 
 void CTipsPanel::DropStaleTips() {
     if (m_Carrier.IsValid() && !m_Carrier.IsVisible(false)) TipsLeave();
-    if (!GUIState_IsUp()) return;
+    const CGuiStateView* view = StateView();
+    if (view == nullptr) return;
     // The waits for an answer and the menu's slides come and go over the same screen.
-    const uint32_t mask = GUIState_OverlayMask() & ~kPassingBits;
-    const int32_t stage = GUIState_CurrentMainStage();
+    const uint32_t mask = view->OverlayMask() & ~kPassingBits;
+    const int32_t stage = view->CurrentMainStage();
     if (stage == m_nSeenStage && mask == m_nSeenMask) return;
     const bool first = m_nSeenStage == -1;
     m_nSeenStage = stage;
@@ -96,6 +97,10 @@ void CTipsPanel::DropStaleTips() {
     if (first) return;
     TipsLeave();
     ClearTip();
+}
+
+int32_t CTipsPanel::MainStage() const {
+    return StateView() != nullptr ? StateView()->CurrentMainStage() : -1;
 }
 
 void CTipsPanel::TipsEnter(int32_t tip, float x, float y, const ZURIRURI::CWidget& carrier) {
@@ -118,7 +123,7 @@ bool CTipsPanel::BuildTipText(int32_t tip, std::u16string& text) const {
         text = GuiText_Format(GuiText(20000), {points, double(points * 1000 / 30000) * 0.1});
     } else if (tip >= 10 && tip <= 15) {
         CRoomRow row;
-        if (!GUIState_RoomRow(tip - 10, row)) return false;
+        if (StateView() == nullptr || !guiview::RoomRow(*StateView(), tip - 10, row)) return false;
         const std::u16string map = SYSTEMINFO != nullptr && SYSTEMINFO->m_MapInfoTable.count(row.mapId) != 0
                                        ? Ascii(SYSTEMINFO->m_MapInfoTable[row.mapId].Name.c_str())
                                        : std::u16string();
@@ -155,11 +160,11 @@ bool CTipsPanel::BuildTipText(int32_t tip, std::u16string& text) const {
         int32_t lobbyId =
             SYSTEMINFO != nullptr ? int32_t(SYSTEMINFO->m_Account.m_OwnPlayer.m_ClientWords[0]) : 0;
         if (tip != 172) {
-            lobbyId = GUIState_FriendRowGroup(tip - 173);
+            lobbyId = StateView() != nullptr ? guiview::FriendRowGroup(*StateView(), tip - 173) : -1;
             if (lobbyId == -1) return false;
         }
         CLobbyRecord record;
-        if (!GUIState_FindLobby(lobbyId, record)) return false;
+        if (StateView() == nullptr || !guiview::FindLobby(*StateView(), lobbyId, record)) return false;
         text = LobbyTip(record);
     } else {
         text = GuiText(20000 + tip);

@@ -108,6 +108,8 @@ private:
     void DropStaleTips();
     void UpdateTextTip();
     void LayOutTextTip(const std::u16string& text);
+    // The GUI state's current main stage; -1 without the state's view.
+    int32_t MainStage() const;
 };
 
 // The global layer's tips panel; null before the global GUI is made.

@@ -6,13 +6,9 @@
 #include "gui/social/StageMailbox.h"
 #include "gui/social/StagePlayerList.h"
 
-namespace {
-
-CStageMailbox* MailboxScreen() {
-    return GuiStageAs<CStageMailbox>(STAGE_MAILBOX);
+CStageMailbox* CSocialClientScreens::MailboxScreen() const {
+    return StateStage<CStageMailbox>(STAGE_MAILBOX);
 }
-
-}  // namespace
 
 bool CSocialClientScreens::IsMailboxWaitingForName() {
     const CStageMailbox* mailbox = MailboxScreen();
@@ -29,22 +25,22 @@ void CSocialClientScreens::StartMailNotifier() {
 }
 
 CPlayerListCalls* CSocialClientScreens::PlayerList() {
-    return GuiStageAs<CStagePlayerList>(STAGE_PLAYER_LIST);
+    return StateStage<CStagePlayerList>(STAGE_PLAYER_LIST);
 }
 
 CFriendListCalls* CSocialClientScreens::FriendList() {
-    return GuiStageAs<CStageFriendList>(STAGE_FRIEND_LIST);
+    return StateStage<CStageFriendList>(STAGE_FRIEND_LIST);
 }
 
 CClubCalls* CSocialClientScreens::Club() {
-    return GuiStageAs<CStageClub>(STAGE_CLUB);
+    return StateStage<CStageClub>(STAGE_CLUB);
 }
 
 CMailboxCalls* CSocialClientScreens::Mailbox() {
     return MailboxScreen();
 }
 
-bool CSocialClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) {
+bool CSocialClientScreens::TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) const {
     if (screen != ITEMSCREEN_MAILBOX) return false;
     if (CStageMailbox* mailbox = MailboxScreen()) mailbox->OnItemEvent(event);
     return true;

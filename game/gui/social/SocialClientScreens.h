@@ -7,10 +7,13 @@
 
 #include <cstdint>
 
+#include "gui/shared/GuiStateView.h"
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
 
-class CSocialClientScreens : public virtual CSocialScreens {
+class CStageMailbox;
+
+class CSocialClientScreens : public virtual CSocialScreens, public virtual CGuiViewSource {
 public:
     bool IsMailboxWaitingForName() override;
     int32_t GetMailNotifierCounter() override;
@@ -22,5 +25,9 @@ public:
 
 protected:
     // An item answer for the mailbox; false for another family's screen.
-    static bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event);
+    bool TakeItemEvent(EItemScreen screen, const CItemScreenEvent& event) const;
+
+private:
+    // The family's screens of the current GUI state; null without one.
+    CStageMailbox* MailboxScreen() const;
 };

@@ -43,7 +43,7 @@ int32_t CStageAchievement::BuildPages() {
 
 void CStageAchievement::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    ShowWidgetChildren(OrvoString("gui_achievement"), true);
+    ShowWidgetChildren(View(), OrvoString("gui_achievement"), true);
     gui::Raise("gui_achievement");
     ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_achievement_systemmail_text"))
         .SetReadOnly(true, false);
@@ -70,7 +70,7 @@ void CStageAchievement::RefreshPage() {
 
 bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    ShowWidgetChildren(OrvoString("gui_achievement"), false);
+    ShowWidgetChildren(View(), OrvoString("gui_achievement"), false);
     View().CloseStage(STAGE_ACHIEVEMENT);
     return true;
 }

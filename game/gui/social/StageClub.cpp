@@ -321,7 +321,7 @@ void CStageClub::OnEnter(int argument) {
     if (argument == STAGEENTER_ENTERING || argument == STAGEENTER_DIRECT) {
         BuildModels();
         if (m_pPreview != nullptr) m_pPreview->Clear();
-        ShowWidgetChildren(OrvoString("gui_club"), argument == STAGEENTER_DIRECT);
+        ShowWidgetChildren(View(), OrvoString("gui_club"), argument == STAGEENTER_DIRECT);
         if (argument == STAGEENTER_ENTERING) {
             m_bActive = false;
             return;
@@ -357,7 +357,7 @@ void CStageClub::Activate() {
 }
 
 void CStageClub::Leave() {
-    ShowWidgetChildren(OrvoString("gui_club"), false);
+    ShowWidgetChildren(View(), OrvoString("gui_club"), false);
     View().CloseStage(STAGE_CLUB);
     DeleteModels();
     TakeCharacter();
@@ -450,7 +450,7 @@ void CStageClub::ShowTryOn(int32_t item) {
 
 void CStageClub::ResetWidgets() {
     gui::Show("gui_club", true);
-    ShowWidgetChildren(OrvoString("gui_club"), true);
+    ShowWidgetChildren(View(), OrvoString("gui_club"), true);
     gui::Raise("gui_club");
     m_nNameMinimum = 2;
     m_nExplainMinimum = 20;
@@ -731,6 +731,6 @@ bool CStageClub::OnNothing(const ORVOGUI::CEventArgs&) {
 
 void CStageClub::OnGuildError(uint32_t code) {
     SetWaiting(false);
-    ShowMessage(int32_t(6600 + code));
+    ShowMessage(View(), int32_t(6600 + code));
     m_bDirty = true;
 }

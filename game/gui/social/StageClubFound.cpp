@@ -19,18 +19,18 @@ constexpr size_t kFoundingRecordSize = 164;
 
 // The club texts pass the mail word filter; false (nothing sent, the refusal shown) when it
 // found a forbidden word. A club name must also be a name players may take.
-bool ClubTextAllowed(std::u16string& text) {
+bool ClubTextAllowed(CGuiStateView& view, std::u16string& text) {
     if (FilterMail(text)) return true;
-    ShowMessage(2702);
+    ShowMessage(view, 2702);
     return false;
 }
 
-bool ClubNameAllowed(std::u16string& name) {
+bool ClubNameAllowed(CGuiStateView& view, std::u16string& name) {
     if (!NameAllowed(name)) {
-        ShowMessage(6500);
+        ShowMessage(view, 6500);
         return false;
     }
-    return ClubTextAllowed(name);
+    return ClubTextAllowed(view, name);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ bool CClubFoundingPanel::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     std::u16string text = gui::Text("gui_club_join_club_msg_info");
     const int32_t club = ApplicationTarget();
-    if (club == -1 || !ClubTextAllowed(text)) return true;
+    if (club == -1 || !ClubTextAllowed(m_Stage.View(), text)) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildJoinRequest(uint32_t(club), text.c_str());
     m_Stage.m_nApplyingClub = club;
     m_Stage.SetWaiting(true);
@@ -127,7 +127,7 @@ void CStageClub::TakeApplication(uint32_t club, uint32_t application) {
 
 void CStageClub::OnGuildJoinMailOk(uint32_t application) {
     SetWaiting(false);
-    ShowMessage(6024);
+    ShowMessage(View(), 6024);
     // The application went to the club it was written for, whatever is shown by now.
     if (m_nApplyingClub != -1)
         m_nAppliedClub = m_nApplyingClub;
@@ -140,7 +140,7 @@ void CStageClub::OnGuildJoinMailOk(uint32_t application) {
 
 void CStageClub::OnGuildCancelMailOk() {
     SetWaiting(false);
-    ShowMessage(6025);
+    ShowMessage(View(), 6025);
     m_nAppliedClub = -1;
     m_nApplication = 0;
     m_bDirty = true;
@@ -148,7 +148,7 @@ void CStageClub::OnGuildCancelMailOk() {
 
 void CStageClub::OnGuildDenyJoin() {
     if (!m_bLoggedOn) return;
-    ShowMessage(6140);
+    ShowMessage(View(), 6140);
     m_nAppliedClub = -1;
     m_nApplication = 0;
     m_bDirty = true;
@@ -164,7 +164,7 @@ void CStageClub::OnGuildJoinOk(const uint8_t* body) {
         if (View().CurrentMainStage() == STAGE_CLUB)
             m_MessageBox.requested = 7;
         else
-            ShowMessage(6707);
+            ShowMessage(View(), 6707);
     }
     if (CAccountChar* character = AccountCharacter(member)) {
         WriteU32(character->m_Data, kClubIdOffset, club);
@@ -213,7 +213,7 @@ bool CClubFoundingPanel::OnCreateClub(const ORVOGUI::CEventArgs& args) {
     if (OwnsFoundingCard(nullptr))
         m_Stage.m_Panel.requested = CStageClub::PANEL_FOUND_NAME;
     else
-        ShowMessage(6000);
+        ShowMessage(m_Stage.View(), 6000);
     return true;
 }
 
@@ -264,16 +264,16 @@ bool CClubFoundingPanel::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     if (m_Stage.m_Panel.shown == CStageClub::PANEL_FOUND_NAME) {
         if (int32_t(gui::Text("gui_club_create_club_nametext").size()) < m_Stage.m_nNameMinimum)
-            ShowMessage(6500);
+            ShowMessage(m_Stage.View(), 6500);
         else if (int32_t(gui::Text("gui_club_create_club_explaintext").size()) < m_Stage.m_nExplainMinimum)
-            ShowMessage(6501);
+            ShowMessage(m_Stage.View(), 6501);
         else
             ++m_Stage.m_Panel.requested;
     } else if (m_Stage.m_Panel.shown == CStageClub::PANEL_FOUND_EMBLEM) {
         if ((m_Stage.m_nFoundingEmblem >> 16) != 0 && (m_Stage.m_nFoundingEmblem & 0xFFFF) != 0)
             ++m_Stage.m_Panel.requested;
         else
-            ShowMessage(6502);
+            ShowMessage(m_Stage.View(), 6502);
     } else if (m_Stage.m_Panel.shown == CStageClub::PANEL_FOUND_UNIFORM) {
         bool complete = true;
         for (const auto& uniform : m_Stage.m_FoundingUniforms)
@@ -281,7 +281,7 @@ bool CClubFoundingPanel::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
         if (complete)
             ++m_Stage.m_Panel.requested;
         else
-            ShowMessage(6503);
+            ShowMessage(m_Stage.View(), 6503);
     } else {
         ++m_Stage.m_Panel.requested;
     }
@@ -292,7 +292,7 @@ bool CClubFoundingPanel::OnCreateEnd(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     std::u16string name = gui::Text("gui_club_create_club_nametext");
     std::u16string explanation = gui::Text("gui_club_create_club_explaintext");
-    if (!ClubNameAllowed(name) || !ClubTextAllowed(explanation)) return true;
+    if (!ClubNameAllowed(m_Stage.View(), name) || !ClubTextAllowed(m_Stage.View(), explanation)) return true;
     uint32_t card = 0;
     OwnsFoundingCard(&card);
     // Every byte of the record is set, the name's units after its terminator included.

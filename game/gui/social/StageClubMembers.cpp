@@ -425,7 +425,7 @@ void CStageClub::OnGuildExitOk(uint32_t club, uint32_t charId) {
         if (View().CurrentMainStage() == STAGE_CLUB)
             m_MessageBox.requested = 8;
         else
-            ShowMessage(6708);
+            ShowMessage(View(), 6708);
     } else {
         m_bDirty = true;
     }
@@ -469,7 +469,7 @@ void CStageClub::OnGuildEraseMemberOk(uint32_t acting, const char16_t* name) {
     if (!m_bLoggedOn) return;
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == acting) {
         SetWaiting(false);
-        ShowMessage(TextWith(6132, {name != nullptr ? name : u""}));
+        ShowMessage(View(), TextWith(6132, {name != nullptr ? name : u""}));
     }
     m_Selection.requested = -1;
     m_bDirty = true;
@@ -480,14 +480,14 @@ void CStageClub::OnGuildEraseGuildOk(uint32_t club, uint32_t kind) {
     SetWaiting(false);
     const bool own = m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club;
     if (kind == 0) {
-        if (own && int8_t(m_pCharacter->m_Data[kClubClassOffset]) == kLeader) ShowMessage(6133);
+        if (own && int8_t(m_pCharacter->m_Data[kClubClassOffset]) == kLeader) ShowMessage(View(), 6133);
         if (CClubRecord* record = Cached(club)) record->SetF64(164, 10000.0);
     } else if (kind == 1) {
         if (own) {
             if (View().CurrentMainStage() == STAGE_CLUB)
                 m_MessageBox.requested = 9;
             else
-                ShowMessage(6709);
+                ShowMessage(View(), 6709);
         }
         if (SYSTEMINFO != nullptr)
             for (int slot = 0; slot < kAccountCharCount; ++slot) {
@@ -510,7 +510,7 @@ void CStageClub::OnGuildEraseGuildOk(uint32_t club, uint32_t kind) {
 void CStageClub::OnGuildCancelEraseOk(uint32_t club) {
     if (!m_bLoggedOn) return;
     SetWaiting(false);
-    ShowMessage(6134);
+    ShowMessage(View(), 6134);
     if (CClubRecord* record = Cached(club)) {
         record->SetF64(164, 0.0);
         m_bDirty = true;
@@ -519,5 +519,5 @@ void CStageClub::OnGuildCancelEraseOk(uint32_t club) {
 
 void CStageClub::OnGuildInviteMailOk() {
     SetWaiting(false);
-    ShowMessage(6128);
+    ShowMessage(View(), 6128);
 }

@@ -160,7 +160,7 @@ bool CClubOwnPanel::OnPageChange(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     const uint32_t panel = gui::EventUserData(args);
     if (panel == kComingSoonTab) {
-        ShowMessage(1101);
+        ShowMessage(m_Stage.View(), 1101);
         return true;
     }
     m_Stage.m_Panel.requested = panel == CStageClub::PANEL_POWER && Right(m_Stage.m_nRights, 12)
@@ -279,11 +279,11 @@ bool CClubOwnPanel::OnLevelUp(const ORVOGUI::CEventArgs& args) {
         }
     }
     if (members < uint32_t(row.GUILD_Level_reqnum))
-        ShowMessage(6629);
+        ShowMessage(m_Stage.View(), 6629);
     else if (coins < uint32_t(row.GUILD_Level_reqpoint))
-        ShowMessage(6621);
+        ShowMessage(m_Stage.View(), 6621);
     else
-        ShowMessage(6627);
+        ShowMessage(m_Stage.View(), 6627);
     return true;
 }
 
@@ -303,11 +303,11 @@ bool CClubOwnPanel::OnExplainOk(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     std::u16string text = gui::Text("gui_club_change_club_explain_info");
     if (int32_t(text.size()) < m_Stage.m_nExplainMinimum) {
-        ShowMessage(6501);
+        ShowMessage(m_Stage.View(), 6501);
         return true;
     }
     if (!FilterMail(text)) {
-        ShowMessage(2702);
+        ShowMessage(m_Stage.View(), 2702);
         return true;
     }
     const CClubRecord& record = m_Stage.OwnRecord();
@@ -373,7 +373,7 @@ bool CClubOwnPanel::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
     std::u16string text = gui::Text("gui_club_club_right_msg_newmsg_edit");
     std::replace(text.begin(), text.end(), u'\n', u' ');
     if (!FilterMail(text)) {
-        ShowMessage(2702);
+        ShowMessage(m_Stage.View(), 2702);
         return true;
     }
     const uint8_t kind = m_Stage.m_BoardEditor.shown == 1 ? 12 : 11;
@@ -449,7 +449,7 @@ void CStageClub::OnBaseInfoOk(uint32_t club, uint32_t emblem, int32_t coins, con
         record->SetU32(144, uint32_t(coins));
         record->explanation = text != nullptr ? text : u"";
         if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club)
-            ShowMessage(6125);
+            ShowMessage(View(), 6125);
     }
     ForClubEntries(club, true, [emblem, coins](CClubListEntry& entry) {
         WriteU32(entry.bytes, 72, emblem);
@@ -478,7 +478,7 @@ void CStageClub::OnRankUpOk(uint32_t club, uint32_t acting, uint32_t level, int3
     m_bDirty = true;
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == acting) {
         SetWaiting(false);
-        ShowMessage(6124);
+        ShowMessage(View(), 6124);
     }
 }
 

@@ -200,7 +200,7 @@ void CStageClub::OnBonusOk(uint32_t club, int32_t coins, const uint8_t* levels) 
         m_bDirty = true;
     }
     if (m_pCharacter != nullptr && int8_t(m_pCharacter->m_Data[kClubClassOffset]) == kLeaderClass)
-        ShowMessage(6129);
+        ShowMessage(View(), 6129);
 }
 
 void CStageClub::OnBuyGuildBonusOk(uint32_t club, uint32_t value, double expiry, const uint8_t* levels) {
@@ -210,7 +210,7 @@ void CStageClub::OnBuyGuildBonusOk(uint32_t club, uint32_t value, double expiry,
     WriteU32(m_pCharacter->m_Data, kClubValueOffset, value);
     WriteF64(m_pCharacter->m_Data, kBonusExpiryOffset, expiry);
     if (levels != nullptr) std::memcpy(m_pCharacter->m_Data + kPowerLevelsOffset, levels, 8);
-    ShowMessage(6130);
+    ShowMessage(View(), 6130);
     m_pPowerPanel->LoadPowerValues();
     m_bDirty = true;
 }
@@ -313,7 +313,7 @@ void CStageClub::OnEquipOk(uint32_t club, uint32_t item, uint32_t acting, int32_
     if (record != nullptr && slot >= 0 && slot < 24) record->SetU32(kBoyUniform + 4 * size_t(slot), item);
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club)
         m_pPowerPanel->LoadClubUniform();
-    if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == acting) ShowMessage(6139);
+    if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == acting) ShowMessage(View(), 6139);
     m_bDirty = true;
 }
 

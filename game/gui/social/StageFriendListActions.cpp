@@ -41,7 +41,7 @@ void CStageFriendList::OpenMessage(uint32_t id) {
 
 bool CStageFriendList::MayAsk() {
     if (!m_Request.IsWaiting()) return true;
-    m_Request.Begin();
+    m_Request.Begin(View());
     return false;
 }
 
@@ -56,9 +56,9 @@ void CStageFriendList::AddFriend(uint32_t id, bool confirm) {
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr) {
         if (m_nPending == PENDING_NONE) m_nPending = PENDING_FRIEND;
-        if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddFriend(id);
+        if (GAMECLIENT != nullptr && m_Request.Begin(View())) GAMECLIENT->SendAddFriend(id);
     } else if (record->isFriend) {
-        ShowMessage(1500);
+        ShowMessage(View(), 1500);
     } else {
         m_nPending = PENDING_BEFRIEND_BLOCKED;
         m_nPendingId = id;
@@ -74,7 +74,7 @@ void CStageFriendList::AddEnemy(uint32_t id, bool confirm) {
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr) {
         if (m_nPending == PENDING_NONE) m_nPending = PENDING_BLOCK;
-        if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddEnemy(id);
+        if (GAMECLIENT != nullptr && m_Request.Begin(View())) GAMECLIENT->SendAddEnemy(id);
     } else if (record->isFriend) {
         m_nPending = PENDING_BLOCK_FRIEND;
         m_nPendingId = id;
@@ -83,7 +83,7 @@ void CStageFriendList::AddEnemy(uint32_t id, bool confirm) {
         else
             DelFriend(id, false);
     } else {
-        ShowMessage(1502);
+        ShowMessage(View(), 1502);
     }
 }
 
@@ -94,7 +94,7 @@ void CStageFriendList::AddFriendByName(const std::u16string& name, bool confirm)
         return;
     }
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_FRIEND;
-    if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddFriendByName(name.c_str());
+    if (GAMECLIENT != nullptr && m_Request.Begin(View())) GAMECLIENT->SendAddFriendByName(name.c_str());
 }
 
 void CStageFriendList::AddEnemyByName(const std::u16string& name, bool confirm) {
@@ -104,7 +104,7 @@ void CStageFriendList::AddEnemyByName(const std::u16string& name, bool confirm) 
         return;
     }
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_BLOCK;
-    if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddEnemyByName(name.c_str());
+    if (GAMECLIENT != nullptr && m_Request.Begin(View())) GAMECLIENT->SendAddEnemyByName(name.c_str());
 }
 
 void CStageFriendList::DelFriend(uint32_t id, bool confirm) {
@@ -113,7 +113,7 @@ void CStageFriendList::DelFriend(uint32_t id, bool confirm) {
     if (record == nullptr || !record->isFriend) return;
     if (confirm)
         OpenMessage(id);
-    else if (GAMECLIENT != nullptr && m_Request.Begin())
+    else if (GAMECLIENT != nullptr && m_Request.Begin(View()))
         GAMECLIENT->SendDeleteFriend(id);
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_DELETE;
 }
@@ -124,7 +124,7 @@ void CStageFriendList::DelEnemy(uint32_t id, bool confirm) {
     if (record == nullptr || record->isFriend) return;
     if (confirm)
         OpenMessage(id);
-    else if (GAMECLIENT != nullptr && m_Request.Begin())
+    else if (GAMECLIENT != nullptr && m_Request.Begin(View()))
         GAMECLIENT->SendDeleteEnemy(id);
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_RELEASE;
 }
@@ -229,7 +229,7 @@ bool CStageFriendList::OnMemo(const ORVOGUI::CEventArgs& args) {
 
 bool CStageFriendList::OnJoin(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    ShowMessage(1101);
+    ShowMessage(View(), 1101);
     m_nSelected = uint32_t(-1);
     return true;
 }
@@ -265,10 +265,10 @@ bool CStageFriendList::OnRegister(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || !MayAsk() || m_nPending != PENDING_NONE) return true;
     const std::u16string name = gui::Text("gui_friendlist_register_text");
     if (name.empty()) {
-        ShowMessage(1508);
+        ShowMessage(View(), 1508);
         m_nSelected = uint32_t(-1);
     } else if (name == OwnName()) {
-        ShowMessage(1515);
+        ShowMessage(View(), 1515);
     } else if (m_nListMode == 1) {
         AddFriendByName(name, true);
     } else {
@@ -282,7 +282,7 @@ bool CStageFriendList::OnRegister(const ORVOGUI::CEventArgs& args) {
 
 void CStageFriendList::OnMSG_AddFriendOK(uint32_t charId, const char16_t* name, uint32_t online,
                                          const uint8_t* status, uint32_t length) {
-    m_Request.End();
+    m_Request.End(View());
     ORVO_Print("CStageFriendList::OnMSG_AddFriendOK:%d\n", int32_t(charId));
     CRelationInfo record;
     record.id = charId;
@@ -297,14 +297,14 @@ void CStageFriendList::OnMSG_AddFriendOK(uint32_t charId, const char16_t* name, 
     SetListRebuildOfPlayers();
     if (m_nPending == PENDING_BEFRIEND_BLOCKED || m_nPending == PENDING_FRIEND) {
         m_nPending = PENDING_NONE;
-        ShowMessage(1501);
+        ShowMessage(View(), 1501);
     }
     CountRelations();
     ChangeManner(3);
 }
 
 void CStageFriendList::OnMSG_DelFriendOK(uint32_t charId, const char16_t*) {
-    m_Request.End();
+    m_Request.End(View());
     ORVO_Print("CStageFriendList::OnMSG_DelFriendOK:%d\n", int32_t(charId));
     m_Relations.erase(charId);
     m_bListRefresh = true;
@@ -312,7 +312,7 @@ void CStageFriendList::OnMSG_DelFriendOK(uint32_t charId, const char16_t*) {
     if (m_nPending == PENDING_BLOCK_FRIEND) {
         AddEnemy(m_nPendingId, true);
     } else if (m_nPending == PENDING_DELETE) {
-        ShowMessage(1513);
+        ShowMessage(View(), 1513);
         m_nPending = PENDING_NONE;
     }
     CountRelations();
@@ -325,7 +325,7 @@ void CStageFriendList::OnMSG_DelFriendOK(uint32_t charId, const char16_t*) {
 }
 
 void CStageFriendList::OnMSG_AddEnemyOK(uint32_t charId, const char16_t* name) {
-    m_Request.End();
+    m_Request.End(View());
     ORVO_Print("CStageFriendList::OnMSG_AddEnemyOK:%d\n", int32_t(charId));
     CRelationInfo record;
     record.id = charId;
@@ -334,18 +334,18 @@ void CStageFriendList::OnMSG_AddEnemyOK(uint32_t charId, const char16_t* name) {
     m_bListRefresh = true;
     if (m_nPending == PENDING_BLOCK_FRIEND || m_nPending == PENDING_BLOCK) {
         m_nPending = PENDING_NONE;
-        ShowMessage(1504);
+        ShowMessage(View(), 1504);
     }
     CountRelations();
 }
 
 void CStageFriendList::OnMSG_DelEnemyOK(uint32_t charId, const char16_t*) {
-    m_Request.End();
+    m_Request.End(View());
     ORVO_Print("CStageFriendList::OnMSG_DelEnemyOK:%d\n", int32_t(charId));
     m_Relations.erase(charId);
     m_bListRefresh = true;
     if (m_nPending == PENDING_RELEASE) {
-        ShowMessage(1514);
+        ShowMessage(View(), 1514);
         m_nPending = PENDING_NONE;
     } else if (m_nPending == PENDING_BEFRIEND_BLOCKED) {
         AddFriend(m_nPendingId, true);
@@ -359,25 +359,25 @@ void CStageFriendList::OnMSG_DelEnemyOK(uint32_t charId, const char16_t*) {
 }
 
 void CStageFriendList::OnMSG_AddFriendError() {
-    m_Request.End();
-    ShowMessage(1510);
+    m_Request.End(View());
+    ShowMessage(View(), 1510);
     m_nPending = PENDING_NONE;
 }
 
 void CStageFriendList::OnMSG_DelFriendError() {
-    m_Request.End();
-    ShowMessage(1511);
+    m_Request.End(View());
+    ShowMessage(View(), 1511);
     m_nPending = PENDING_NONE;
 }
 
 void CStageFriendList::OnMSG_AddEnemyError() {
-    m_Request.End();
-    ShowMessage(1509);
+    m_Request.End(View());
+    ShowMessage(View(), 1509);
     m_nPending = PENDING_NONE;
 }
 
 void CStageFriendList::OnMSG_DelEnemyError() {
-    m_Request.End();
-    ShowMessage(1512);
+    m_Request.End(View());
+    ShowMessage(View(), 1512);
     m_nPending = PENDING_NONE;
 }

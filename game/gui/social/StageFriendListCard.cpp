@@ -89,7 +89,7 @@ bool CStageFriendList::OnCommentChange(const ORVOGUI::CEventArgs& args) {
     if (record == nullptr) return true;
     std::u16string comment = gui::Text("gui_friendlist_comment_text");
     if (comment.empty()) comment = u" ";
-    if (GAMECLIENT != nullptr && m_Request.Begin()) {
+    if (GAMECLIENT != nullptr && m_Request.Begin(View())) {
         if (record->isFriend)
             GAMECLIENT->SendChangeFriendComment(id, comment.c_str());
         else
@@ -101,7 +101,7 @@ bool CStageFriendList::OnCommentChange(const ORVOGUI::CEventArgs& args) {
 }
 
 void CStageFriendList::OnMSG_ChangeCommentOK(uint32_t charId, const char16_t* comment) {
-    m_Request.End();
+    m_Request.End(View());
     const auto found = m_Relations.find(charId);
     if (found != m_Relations.end()) found->second.comment = comment != nullptr ? comment : u"";
     m_nPending = PENDING_NONE;
@@ -109,15 +109,15 @@ void CStageFriendList::OnMSG_ChangeCommentOK(uint32_t charId, const char16_t* co
 }
 
 void CStageFriendList::OnMSG_ChangeFriendCommentError() {
-    m_Request.End();
-    ShowMessage(1506);
+    m_Request.End(View());
+    ShowMessage(View(), 1506);
     m_nPending = PENDING_NONE;
     m_bCommentVisible = false;
 }
 
 void CStageFriendList::OnMSG_ChangeEnemyCommentError() {
-    m_Request.End();
-    ShowMessage(1507);
+    m_Request.End(View());
+    ShowMessage(View(), 1507);
     m_nPending = PENDING_NONE;
     m_bCommentVisible = false;
 }
@@ -214,14 +214,14 @@ bool CStageFriendList::OnOptionOk(const ORVOGUI::CEventArgs& args) {
         bits += kRefuseStrangerInvites | kRefuseFriendInvites;
     else if (gui::IsShown("gui_friendlist_option_v3"))
         bits += kRefuseStrangerInvites;
-    if (GAMECLIENT != nullptr && m_Request.Begin())
+    if (GAMECLIENT != nullptr && m_Request.Begin(View()))
         GAMECLIENT->SendChangeFriendMode(uint32_t(OwnCharacterId()), bits);
     m_bOptionsVisible = false;
     return true;
 }
 
 void CStageFriendList::OnMSG_ChangeFriendMode(uint32_t charId, uint32_t bits) {
-    m_Request.End();
+    m_Request.End(View());
     if (SYSTEMINFO != nullptr)
         for (int slot = 0; slot < kAccountCharCount; ++slot)
             if (SYSTEMINFO->m_Account.GetCharacterNumber(slot) == int32_t(charId))

@@ -48,7 +48,7 @@ void CStageGMMail::OnCreate() {
 
 void CStageGMMail::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    ShowWidgetChildren(OrvoString("gui_gmmail"), true);
+    ShowWidgetChildren(View(), OrvoString("gui_gmmail"), true);
     gui::SetMaxLength(kSubject, kSubjectLimit);
     gui::Raise(kSubject);
     gui::SetMaxLength(kText, kTextLimit);
@@ -64,7 +64,7 @@ int CStageGMMail::OnKeyUp(ORVO_UEvent* event) {
 }
 
 void CStageGMMail::Close() {
-    ShowWidgetChildren(OrvoString("gui_gmmail"), false);
+    ShowWidgetChildren(View(), OrvoString("gui_gmmail"), false);
     View().CloseStage(STAGE_GM_MAIL);
 }
 
@@ -74,7 +74,7 @@ void CStageGMMail::CheckSend() {
 
 void CStageGMMail::Send() {
     if (ResendBlock() != 0) {
-        ShowMessage(2204);
+        ShowMessage(View(), 2204);
         return;
     }
     std::u16string subject = gui::Text(kSubject), text = gui::Text(kText);
@@ -83,7 +83,7 @@ void CStageGMMail::Send() {
     if (!subjectClean || !textClean) {
         gui::SetText(kSubject, subject);
         gui::SetText(kText, text);
-        ShowMessage(subjectClean ? 2203 : 2202);
+        ShowMessage(View(), subjectClean ? 2203 : 2202);
         return;
     }
     if (int32_t* counter = ResendCounter()) *counter = kResendFrames;
@@ -91,7 +91,7 @@ void CStageGMMail::Send() {
     Close();
     gui::SetText(kSubject, u"");
     gui::SetText(kText, u"");
-    ShowMessage(2200);
+    ShowMessage(View(), 2200);
 }
 
 bool CStageGMMail::OnSend(const ORVOGUI::CEventArgs& args) {

@@ -52,7 +52,7 @@ void CStageMailbox::SetAttachment(uint32_t objectId, int32_t tab) {
     const CItemObject* object = own != nullptr && found != own->m_Inventory.end() ? &found->second : nullptr;
     const CItemInfo* item = object != nullptr ? Item(object->GetItemId()) : nullptr;
     if (item == nullptr || !item->CanExchange) {
-        ShowMessage(2728);
+        ShowMessage(View(), 2728);
         CloseMailbox();
         return;
     }
@@ -173,7 +173,7 @@ void CStageMailbox::OnRecvItemOK(const CItemObject& object) {
 void CStageMailbox::RecvItem() {
     ORVO_Print("------CStageMailbox::RecvItem-------\n");
     View().ClearOverlayBits(CGuiStateView::kWaitSecond);
-    ShowMessage(2727);
+    ShowMessage(View(), 2727);
     CloseMailbox();
 }
 

@@ -281,7 +281,7 @@ void CStageMailbox::OnSendMailOK() {
         CloseMailbox();
     else
         ShowPanel(PANEL_LIST);
-    ShowMessage(2721);
+    ShowMessage(View(), 2721);
     SetWait(View(), false);
     if (m_nAttachment == 0) return;
     if (CAccountChar* own = OwnCharacter()) {
@@ -300,7 +300,7 @@ void CStageMailbox::OnSendMailOK() {
 }
 
 void CStageMailbox::OnSendMailError() {
-    ShowMessage(2726);
+    ShowMessage(View(), 2726);
     const bool attached = m_nAttachment != 0;
     if (m_nPanel == PANEL_SEND_ITEM || m_nPanel == PANEL_WRITE_TO)
         CloseMailbox();

@@ -470,7 +470,7 @@ bool CStagePlayerList::OnInvite(const ORVOGUI::CEventArgs& args) {
 
 bool CStagePlayerList::OnFollow(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    ShowMessage(1101);
+    ShowMessage(View(), 1101);
     m_nMenuKey = uint32_t(-1);
     return true;
 }
