@@ -41,6 +41,31 @@ void main() {
 }
 )";
 
+bool SameQuad(const SQueuedQuad& a, const SQueuedQuad& b) {
+    return a.m_pTexture == b.m_pTexture && a.m_Dest == b.m_Dest && a.m_fZ == b.m_fZ &&
+           a.m_TexRect == b.m_TexRect && std::equal(a.m_Colors, a.m_Colors + 4, b.m_Colors) &&
+           a.m_nSplitMode == b.m_nSplitMode;
+}
+
+// The host's drawing target and viewport, put back when the layer has been drawn.
+class CHostTarget {
+public:
+    CHostTarget() {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_nFramebuffer);
+        glGetIntegerv(GL_VIEWPORT, m_Viewport);
+    }
+    ~CHostTarget() {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(m_nFramebuffer));
+        glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    }
+    CHostTarget(const CHostTarget&) = delete;
+    CHostTarget& operator=(const CHostTarget&) = delete;
+
+private:
+    GLint m_nFramebuffer = 0;
+    GLint m_Viewport[4] = {0, 0, 0, 0};
+};
+
 unsigned Compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -80,6 +105,7 @@ void COpenGLTexture::Upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (m_pOwner != nullptr) static_cast<COpenGLRenderer*>(m_pOwner)->TextureChanged();
 }
 
 void COpenGLTexture::LoadFromFile(const CString& fileName, const CString& resourceGroup) {
@@ -184,17 +210,8 @@ void COpenGLRenderer::CreateDeviceObjects() {
         ReleaseDeviceObjects();
         throw std::runtime_error("Creation of VertexBuffer for Renderer object failed");
     }
-    glBindVertexArray(m_nVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_nVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, E_VERTEX_CAPACITY * sizeof(SVertex), nullptr, GL_DYNAMIC_DRAW);
+    SetUpVertexArray(m_nVertexArray, m_nVertexBuffer, E_VERTEX_CAPACITY);
     m_nBufferVertices = E_VERTEX_CAPACITY;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SVertex), reinterpret_cast<void*>(16));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(20));
-    glBindVertexArray(0);
     const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader),
                  fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     m_nProgram = glCreateProgram();
@@ -212,7 +229,21 @@ void COpenGLRenderer::CreateDeviceObjects() {
     m_nViewportLocation = glGetUniformLocation(m_nProgram, "viewport");
 }
 
+void COpenGLRenderer::SetUpVertexArray(unsigned vertexArray, unsigned buffer, std::size_t vertices) {
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices * sizeof(SVertex)), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SVertex), reinterpret_cast<void*>(16));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+}
+
 void COpenGLRenderer::ReleaseDeviceObjects() {
+    ReleaseLayer();
     if (m_nProgram != 0) glDeleteProgram(m_nProgram);
     if (m_nVertexBuffer != 0) glDeleteBuffers(1, &m_nVertexBuffer);
     if (m_nVertexArray != 0) glDeleteVertexArrays(1, &m_nVertexArray);
@@ -231,15 +262,16 @@ void COpenGLRenderer::AddQuad(const CRect& dest, float z, const CTexture* textur
     const SQueuedQuad quad = MakeQueuedQuad(dest, z, texture, textureRect, colours, quadSplitMode);
     if (m_bQueueing) {
         m_Queue.push_back(quad);
-        m_bPrepared = false;
+        m_bQueueTouched = true;
         return;
     }
     SVertex six[6];
     WriteQuad(quad, six);
     SetState();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, GLTextureOf(texture));
-    // The immediate quad takes the front of the buffer: the queue is uploaded again before it
-    // is drawn next.
+    // The immediate quad takes the front of the buffer: the queue is uploaded again before its
+    // batches are drawn next.
     Upload(six, 6);
     m_bPrepared = false;
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -250,7 +282,7 @@ void COpenGLRenderer::AddQuad(const CRect& dest, float z, const CTexture* textur
 
 void COpenGLRenderer::ClearQuads() {
     m_Queue.clear();
-    m_bPrepared = false;
+    m_bQueueTouched = true;
 }
 
 void COpenGLRenderer::WriteQuad(const SQueuedQuad& q, SVertex* out) {
@@ -279,7 +311,6 @@ void COpenGLRenderer::SetState() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -315,14 +346,120 @@ void COpenGLRenderer::Prepare() {
     m_bPrepared = true;
 }
 
-void COpenGLRenderer::DrawQuads() {
-    m_nDrawCalls = 0;
-    SetState();
+void COpenGLRenderer::DrawBatches() {
     if (!m_bPrepared) Prepare();
     for (const SBatch& batch : m_Batches) {
         glBindTexture(GL_TEXTURE_2D, GLTextureOf(batch.texture));
         glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
         ++m_nDrawCalls;
+    }
+    ++m_nBatchDrawings;
+}
+
+bool COpenGLRenderer::QueueChanged() {
+    if (!m_bQueueTouched) return false;
+    m_bQueueTouched = false;
+    if (m_Queue.size() == m_Drawn.size() &&
+        std::equal(m_Queue.begin(), m_Queue.end(), m_Drawn.begin(), SameQuad))
+        return false;
+    m_Drawn = m_Queue;
+    return true;
+}
+
+bool COpenGLRenderer::MakeLayer(int width, int height) {
+    ReleaseLayer();
+    // A size the device refuses is not asked for again until the display's size changes.
+    m_nLayerWidth = width;
+    m_nLayerHeight = height;
+    if (width <= 0 || height <= 0 || unsigned(width) > m_nMaxTextureSize ||
+        unsigned(height) > m_nMaxTextureSize)
+        return false;
+    glGenTextures(1, &m_nLayerTexture);
+    glBindTexture(GL_TEXTURE_2D, m_nLayerTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The layer is put on texel for pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &m_nLayerFramebuffer);
+    GLenum status = 0;
+    {
+        const CHostTarget host;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_nLayerFramebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_nLayerTexture, 0);
+        status = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+    }
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        ReleaseLayer();
+        m_nLayerWidth = width;
+        m_nLayerHeight = height;
+        return false;
+    }
+    // The layer's quad covers the display; the texture's first row is the picture's bottom.
+    glGenVertexArrays(1, &m_nLayerArray);
+    glGenBuffers(1, &m_nLayerBuffer);
+    SetUpVertexArray(m_nLayerArray, m_nLayerBuffer, 6);
+    SQueuedQuad quad = MakeQueuedQuad(CRect(0.0f, 0.0f, float(width), float(height)), 0.0f, nullptr,
+                                      CRect(0.0f, 1.0f, 1.0f, 0.0f), CColorRect(CColor(0xFFFFFFFFu)), 0);
+    SVertex six[6];
+    WriteQuad(quad, six);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof six, six);
+    return true;
+}
+
+void COpenGLRenderer::ReleaseLayer() {
+    if (m_nLayerFramebuffer != 0) glDeleteFramebuffers(1, &m_nLayerFramebuffer);
+    if (m_nLayerTexture != 0) glDeleteTextures(1, &m_nLayerTexture);
+    if (m_nLayerBuffer != 0) glDeleteBuffers(1, &m_nLayerBuffer);
+    if (m_nLayerArray != 0) glDeleteVertexArrays(1, &m_nLayerArray);
+    m_nLayerFramebuffer = m_nLayerTexture = m_nLayerBuffer = m_nLayerArray = 0;
+    m_nLayerWidth = m_nLayerHeight = 0;
+    m_bLayerCurrent = false;
+}
+
+void COpenGLRenderer::DrawLayer() {
+    const CHostTarget host;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_nLayerFramebuffer);
+    glViewport(0, 0, m_nLayerWidth, m_nLayerHeight);
+    const GLfloat transparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 0, transparent);
+    // Colours are kept multiplied by their alpha, and the alpha composes as one translucent
+    // sheet over another, so that the layer put over any picture gives the quads drawn on it.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m_nVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_nVertexBuffer);
+    DrawBatches();
+    m_bLayerCurrent = true;
+}
+
+void COpenGLRenderer::CompositeLayer() {
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m_nLayerArray);
+    glBindTexture(GL_TEXTURE_2D, m_nLayerTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++m_nDrawCalls;
+}
+
+void COpenGLRenderer::DrawQuads() {
+    m_nDrawCalls = 0;
+    if (QueueChanged()) {
+        m_bPrepared = false;
+        m_bLayerCurrent = false;
+    }
+    if (m_Queue.empty()) return;
+    SetState();
+    const int width = int(GetDisplayWidth()), height = int(GetDisplayHeight());
+    const bool sized = m_nLayerWidth == width && m_nLayerHeight == height;
+    const bool layer = sized ? m_nLayerFramebuffer != 0 : MakeLayer(width, height);
+    if (!layer) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(m_nVertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, m_nVertexBuffer);
+        DrawBatches();
+    } else {
+        if (!m_bLayerCurrent) DrawLayer();
+        CompositeLayer();
     }
     glBindVertexArray(0);
     glUseProgram(0);
@@ -341,8 +478,12 @@ void COpenGLRenderer::DestroyTexture(CTexture* texture) {
     m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(),
                                  [texture](const SQueuedQuad& quad) { return quad.m_pTexture == texture; }),
                   m_Queue.end());
-    // The batches may name it: they are made again from what is left.
+    // The batches and the layer may name it: they are made again from what is left (and another
+    // texture made later at its address is never taken for it).
+    m_Drawn.clear();
+    m_bQueueTouched = true;
     m_bPrepared = false;
+    m_bLayerCurrent = false;
     CQuadRenderer::DestroyTexture(texture);
 }
 

@@ -1,11 +1,20 @@
 #pragma once
 
 // The GUI renderer over a device the host owns: the host's current OpenGL 3.3 context, drawn
-// without the engine. Quads are queued and drawn every frame in z order (larger z first, equal
-// z in the order added), as pre-transformed vertices (pixels): when the queue changed, the sorted
-// quads are batched by texture (CQuadBatcher: as few batches as the picture allows) and their
-// vertices uploaded once into one dynamic vertex buffer, which grows to hold the queue; each
-// batch is then one draw call, frame after frame. With queueing off a quad is drawn at once.
+// without the engine. Quads are queued and drawn in z order (larger z first, equal z in the
+// order added), as pre-transformed vertices (pixels): when the queue changed, the sorted quads
+// are batched by texture (CQuadBatcher: as few batches as the picture allows) and their vertices
+// uploaded once into one dynamic vertex buffer, which grows to hold the queue; each batch is one
+// draw call. The batches are drawn into a layer of the renderer's own (a texture of the display's
+// size behind a framebuffer object, cleared to transparent, colours kept premultiplied by their
+// alpha), and every frame puts the layer over the host's picture with one quad: the layer is
+// drawn again only when the queued quads differ from the ones it holds (a queue built again with
+// the same quads keeps it), a texture's pixels changed, a texture went or the display's size
+// changed. Where the device cannot give the layer the batches are drawn straight onto the host's
+// picture every frame. Over an opaque quad, or a single translucent one, the layer gives the
+// same pixels as drawing straight; where translucent quads stack over the host's picture the two
+// may round apart by a step of a channel. The host's framebuffer binding, viewport and clear
+// colour are left as they were. With queueing off a quad is drawn at once onto the host's picture.
 // Around a loss of the device the host calls PreDeviceReset and PostDeviceReset: the buffer, the
 // program and every texture are released and made again (file textures from their file,
 // textures made in memory from the copy of their pixels each keeps).
@@ -73,8 +82,15 @@ public:
     void PostDeviceReset();
 
     std::size_t GetQueuedQuadCount() const { return m_Queue.size(); }
-    // Draw calls of the last DrawQuads.
+    // Draw calls of the last DrawQuads (the layer's batches when it was drawn again, and the
+    // quad that puts it over the host's picture).
     unsigned GetLastDrawCalls() const { return m_nDrawCalls; }
+    // The batches the queued quads make (each a draw call when they are drawn).
+    std::size_t GetBatchCount() const { return m_Batches.size(); }
+    // How often the batches were drawn, into the layer or straight onto the host's picture.
+    unsigned GetBatchDrawings() const { return m_nBatchDrawings; }
+    // A texture of this renderer has new pixels: the layer is drawn again.
+    void TextureChanged() { m_bLayerCurrent = false; }
 
 private:
     struct SVertex {
@@ -89,12 +105,22 @@ private:
 
     void CreateDeviceObjects();
     void ReleaseDeviceObjects();
+    static void SetUpVertexArray(unsigned vertexArray, unsigned buffer, std::size_t vertices);
     void SetState();
     static void WriteQuad(const SQueuedQuad& quad, SVertex* out);
     static unsigned GLTextureOf(const CTexture* texture);
     // Sorts, batches and uploads the queue.
     void Prepare();
     void Upload(const SVertex* vertices, std::size_t count);
+    void DrawBatches();
+    // Whether the queue holds other quads than the layer was drawn from (noting them when so).
+    bool QueueChanged();
+    // Makes the layer of the size; false when the device cannot.
+    bool MakeLayer(int width, int height);
+    void ReleaseLayer();
+    // Draws the batches into the layer (restoring the host's target and viewport).
+    void DrawLayer();
+    void CompositeLayer();
     void MakeBlank(CTexture& texture, unsigned side) override;
 
     CVector<SQueuedQuad> m_Queue;
@@ -108,6 +134,14 @@ private:
     int m_nViewportLocation = -1;
     unsigned m_nMaxTextureSize = 0;
     unsigned m_nDrawCalls = 0;
+    unsigned m_nBatchDrawings = 0;
+
+    bool m_bQueueTouched = true;   // quads were queued or cleared since the last DrawQuads
+    CVector<SQueuedQuad> m_Drawn;  // the quads the layer was drawn from
+    bool m_bLayerCurrent = false;  // the layer holds the picture of m_Drawn
+    unsigned m_nLayerFramebuffer = 0, m_nLayerTexture = 0;
+    unsigned m_nLayerBuffer = 0, m_nLayerArray = 0;  // the one quad that puts the layer on
+    int m_nLayerWidth = 0, m_nLayerHeight = 0;       // the size asked for (no framebuffer: refused)
 };
 
 }  // namespace ORVOGUI

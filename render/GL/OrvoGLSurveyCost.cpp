@@ -15,7 +15,9 @@ bool OrvoGLSurveyCost::Wanted() {
     return false;
 }
 
-void OrvoGLSurveyCost::Note(Frame frame, double seconds) {
+void OrvoGLSurveyCost::Note(Frame frame, double took) {
+    const double seconds = took + std::max(0.0, took - m_fLastSeconds);
+    m_fLastSeconds = took;
     if (frame == Frame::Whole) {
         m_Whole.Add(seconds);
         m_nSinceWhole = 0;

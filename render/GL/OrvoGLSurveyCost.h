@@ -8,13 +8,17 @@
 // present), and the two ways are compared by the upper quartile of their last kKept frames: a
 // screen is late by its slow frames (a survey that spares the frames that change nothing but
 // makes each frame that changes slower loses), while a few frames that made a program or waited
-// for the processor do not decide. While surveyed frames take longer than frames drawn whole,
-// the survey rests (kShortestRest frames, twice as long each time it loses again, up to
-// kLongestRest) and is then tried for kTrialFrames frames; while it pays, kRecheckFrames frames
-// are drawn whole every kRecheckEvery frames and stand for the whole frames from then on, so
-// that the comparison follows the screen. A survey that had no frame to compare with (the first
-// after a rest) draws its frame whole whatever it costs and is left out. The picture is the same
-// either way; only what the frames cost differs.
+// for the processor do not decide. Frames begin at the frame rate's pace, so a frame ends after
+// the last one by the pace plus what it takes more than the last one took: a frame counts what it
+// took and, on top, what it took more than the frame before it (whichever way that was made), so
+// that a survey whose spared frames alternate with frames that change (a sky that moves at half
+// the frame rate behind still windows) loses to frames drawn whole that each take as long. While surveyed
+// frames take longer than frames drawn whole, the survey rests (kShortestRest frames, twice as long each time
+// it loses again, up to kLongestRest) and is then tried for kTrialFrames frames; while it pays,
+// kRecheckFrames frames are drawn whole every kRecheckEvery frames and stand for the whole frames from then
+// on, so that the comparison follows the screen. A survey that had no frame to compare with (the first after
+// a rest) draws its frame whole whatever it costs and is left out. The picture is the same either way; only
+// what the frames cost differs.
 
 #include <array>
 #include <cstddef>
@@ -50,7 +54,8 @@ private:
     };
 
     Recent m_Surveyed, m_Whole;
-    int m_nRest = 0;  // frames still drawn whole before the survey is tried again
+    double m_fLastSeconds = 0.0;  // what the frame before took
+    int m_nRest = 0;              // frames still drawn whole before the survey is tried again
     int m_nRestLength = kShortestRest;
     int m_nSinceWhole = 0;  // surveyed frames since the last frame drawn whole
 };

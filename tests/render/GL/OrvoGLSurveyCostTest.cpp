@@ -78,6 +78,22 @@ TEST(GLSurveyCost, ASurveyThatSlowsTheFramesThatChangeLosesThoughMostAreSpared) 
     EXPECT_LT(Count(ways, 'S'), size_t(3000 / 20)) << ways;
 }
 
+// A sky that moves on every other frame behind still windows: each frame that changes costs less
+// than a whole one, but it follows a spared frame that took next to nothing, so it ends well over
+// a frame's pace after it; whole frames that each take as long keep the pace.
+TEST(GLSurveyCost, ASurveyWhoseChangingFramesFollowSparedOnesLosesToEvenWholeFrames) {
+    OrvoGLSurveyCost choice;
+    const std::string ways = Play(choice, 3000, [](int i, bool surveyed) {
+        return surveyed ? (i % 2 == 0 ? 0.0038 : 0.0008) : 0.0040;
+    });
+    EXPECT_LT(Count(ways, 'S'), size_t(3000 / 20)) << ways;
+    // Where the frames that change take little more than the spared ones, the survey pays.
+    OrvoGLSurveyCost even;
+    const std::string evenWays = Play(
+        even, 3000, [](int i, bool surveyed) { return surveyed ? (i % 2 == 0 ? 0.0012 : 0.0008) : 0.0040; });
+    EXPECT_GT(Count(evenWays, 'S'), size_t(3000 * 9 / 10)) << evenWays;
+}
+
 TEST(GLSurveyCost, TheSurveyComesBackOnceItPaysAgain) {
     OrvoGLSurveyCost choice;
     // Surveys cost more for the first 3000 frames (a match), then less (a screen that stands).
