@@ -295,6 +295,10 @@ std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, st
     // Every check passed: from here on the file is this server's to write.
     if (!db->Exec("PRAGMA journal_mode = WAL", error) || !db->Exec("PRAGMA synchronous = NORMAL", error))
         return nullptr;
+    // The log is moved into the file (its pages copied, both synced) by the commit that makes it
+    // this long. Rounds write a few rows each, over pages all over the file: a longer log holds
+    // the same pages many times, copied once a move, and moves (and syncs) less often.
+    if (!db->Exec("PRAGMA wal_autocheckpoint = 10000", error)) return nullptr;
     if (!db->m_new && version < kSchemaVersion) {
         if (!db->Exec("BEGIN IMMEDIATE", error)) return nullptr;
         for (int step = version; step < kSchemaVersion; ++step)
