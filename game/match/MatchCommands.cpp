@@ -205,6 +205,13 @@ int32_t CMatchCommands::FlushCommands() {
 
 void CMatchCommands::LinkReceivers() {
     m_bReceiving = true;
+    // The client tells only of a change, when its frames stall or resume: a match whose frames
+    // ran from its first step on (they piled up while a slow machine built its stage) heard of
+    // none and took no use at all. So the link takes the state the frames are in; the
+    // exchange between peers has no stalls to tell.
+    CGameClient* client = GAMECLIENT;
+    SetFramesRunning(client != nullptr &&
+                     (client->m_LockstepMode == CGameClient::LOCKSTEP_PEER || client->m_LogicFrameAvailable));
     CMatchNetwork* network = m_Mode.MatchNetwork();
     if (network == nullptr) return;
     network->SetLocalSender(m_Mode.m_LocalSlot);

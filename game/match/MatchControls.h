@@ -92,11 +92,17 @@ struct CPadControlState {
 };
 CPadControlState& MatchMode_PadState();
 
-// The keyboard's run state, shared by every mode: a part of the game's context.
+// The keyboard's run state, shared by every mode: a part of the game's context. The run's
+// point is renewed every sixth input frame of the match (the frames its exchange cuts, whose
+// commands the match takes), not every sixth frame shown, so that the same hold runs the player
+// as far at any frame rate.
 struct CKeyboardRunState {
     bool m_bRunning = false;
     int32_t m_HeldCount = 0;
     bool m_bChanged = false;
+    // Input frames since the run's point was last renewed.
     int32_t m_FrameCounter = 0;
+    // The own input frames the exchange had cut at the last read of the keys (-1: none ran).
+    int64_t m_InputFrame = -1;
 };
 CKeyboardRunState& MatchMode_KeyboardState();

@@ -2,11 +2,13 @@
 // the quick messages of the number keys. Commands act on the player only when they come back
 // through the lockstep (MatchCommands.cpp); the pad is read in MatchPadInput.cpp.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "data/SystemInfo.h"
 #include "kernel/input.h"
+#include "lockstep/FrameSync.h"
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
 #include "match/MatchSound.h"
@@ -64,10 +66,27 @@ OrvoVec3 DirectionVector(const CInputMap* map, int32_t code) {
 
 const float kZero[3] = {0.0f, 0.0f, 0.0f};
 
+// A held run's point is renewed every this many input frames.
+constexpr int32_t kRunPeriod = 6;
+
 const CMatchKeySource& Keys(const CMatchKeySource* source) {
     static const CSystemKeys systemKeys;
     if (source != nullptr) return *source;
     return systemKeys;
+}
+
+// The input frames since the last read of the keys: the own frames the match's exchange cut
+// meanwhile (none when the read comes again within a frame, several when frames are shown
+// slower than it cuts them); one a read where no exchange runs (a relayed match takes each
+// read's input as a frame of its own). A jump after a stall counts as a run's period at most.
+int32_t InputFramesSinceLastRead(CKeyboardRunState& run) {
+    CFrameSync* sync = GAMECLIENT != nullptr ? GAMECLIENT->FrameSync() : nullptr;
+    const bool cutting = sync != nullptr && sync->GetRunState() == CFrameSync::STATE_RUNNING;
+    const int64_t cut = cutting ? int64_t(sync->GetLocalFrame()) : -1;
+    const int64_t last = run.m_InputFrame;
+    run.m_InputFrame = cut;
+    if (cut < 0 || last < 0 || cut < last) return 1;
+    return int32_t(std::min<int64_t>(cut - last, kRunPeriod));
 }
 
 }  // namespace
@@ -166,8 +185,9 @@ void CMatchControls::ReadKeyboardInput(const int32_t cursor[2]) {
     auto held = [&keys, map](int32_t code) {
         return keys.IsHeld(code) || (map != nullptr && map->GetState(uint32_t(code)) != 0);
     };
+    CKeyboardRunState& run = MatchMode_KeyboardState();
+    const int32_t inputFrames = InputFramesSinceLastRead(run);
     if (m_Mode.m_bInputEnabled && !chatOpen && self != nullptr) {
-        CKeyboardRunState& run = MatchMode_KeyboardState();
         OrvoVec3 point = self->GetPosition();
         // 1. Directions that went down.
         for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP}) {
@@ -182,11 +202,13 @@ void CMatchControls::ReadKeyboardInput(const int32_t cursor[2]) {
             ++run.m_HeldCount;
             m_Mode.Commands().QueueCommand(0, point.ToFloatPtr(), 0);
         }
-        // 2. The run goes on at every change and every sixth frame.
+        // 2. The run goes on at every change and every sixth input frame. A read that comes
+        // after several input frames keeps the rest of the period, so the renewals keep their
+        // pace in input frames however the frames shown fall.
         if (run.m_bRunning) {
             bool due = run.m_bChanged;
-            if (!due && ++run.m_FrameCounter > 5) {
-                run.m_FrameCounter = 0;
+            if (!due && (run.m_FrameCounter += inputFrames) >= kRunPeriod) {
+                run.m_FrameCounter %= kRunPeriod;
                 due = true;
             }
             if (due) {

@@ -12,6 +12,8 @@
 
 #include "data/GameShellServices.h"
 #include "game/match/MatchTestSupport.h"
+#include "lockstep/FrameSync.h"
+#include "platform/Clock.h"
 #include "system/InputMap.h"
 
 namespace {
@@ -95,6 +97,90 @@ protected:
 };
 
 typedef std::vector<std::vector<float>> Commands;
+
+// A lone player's frame exchange, the one the match's key reads find: it cuts the own input
+// frames on a clock of its own, without its sender thread, so each frame is cut when the test
+// says.
+class LoneExchange : public CFrameSyncHost {
+public:
+    explicit LoneExchange(const MatchWorld& world) {
+        world.Write("T_Setting.ini", "[Communicate]\nThreadMode=0\n");
+        m_pSync = std::make_unique<CFrameSync>(m_Transport, m_Clock, world.Folder() / "T_Setting.ini");
+        const int32_t ids[1] = {1001};
+        EXPECT_TRUE(m_pSync->Init(this));
+        EXPECT_EQ(m_pSync->Prepare(1, ids), 0);
+        EXPECT_EQ(m_pSync->Start(0), 0);
+    }
+    ~LoneExchange() override { m_pSync->Stop(); }
+    // The own input frames cut so far: the frame the input read now goes into.
+    uint32_t Frame() const { return m_pSync->GetLocalFrame(); }
+    void CutFrame() {
+        const uint32_t before = Frame();
+        while (Frame() == before) {
+            m_Clock.Advance(1000);
+            m_pSync->Run();
+        }
+    }
+    int32_t GetUserID() override { return 1001; }
+    int32_t GetOwnSeat() override { return 0; }
+    int32_t GetOwnSlot() override { return 0; }
+    void UpdateScene() override {}
+
+private:
+    class NoPeers : public CFrameTransport {
+        void SendToPeer(int32_t, const uint8_t*, uint32_t) override {}
+        void SendToAllPeers(const uint8_t*, uint32_t, uint32_t) override {}
+    };
+    NoPeers m_Transport;
+    platform::FakeClock m_Clock{1000};
+    std::unique_ptr<CFrameSync> m_pSync;
+};
+
+// Right held from input frame 0 to 60 renews its run every sixth input frame of the match,
+// however many frames the game shows to each: two reads of the keys to every input frame, one,
+// or one to every second to fifth. Where the reads fall on the sixth frames the commands go into
+// the same input frames; elsewhere the same commands go a frame or two later. The renewal once
+// counted the reads, so that a game showing fewer frames (a loaded machine) renewed the run
+// fewer times in the same hold.
+TEST_F(MatchInput, AHeldArrowRenewsItsRunEverySixthInputFrameAtAnyFrameRate) {
+    LoneExchange exchange(world);
+    const struct {
+        int reads, frames;  // reads of the keys to so many input frames
+    } rates[] = {{2, 1}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}};
+    std::map<uint32_t, Commands> steady;
+    for (const auto& rate : rates) {
+        MatchMode_KeyboardState() = CKeyboardRunState();
+        for (int i = 0; i < 60; ++i) COMMANDSTATE->Tick();
+        const uint32_t start = exchange.Frame();
+        std::map<uint32_t, Commands> byFrame;
+        Commands all;
+        for (uint32_t frame = 0; frame <= 60; frame += uint32_t(rate.frames)) {
+            for (int read = 0; read < rate.reads; ++read) {
+                // Right goes down at frame 0 and comes up at 60, each seen by the frame's first read.
+                std::vector<int> down, held{205}, up;
+                if (read == 0 && frame == 0) down = {205}, held.clear();
+                if (frame == 60) held.clear();
+                if (read == 0 && frame == 60) up = {205};
+                const Commands made = Frame(down, held, up);
+                for (const auto& c : made) byFrame[exchange.Frame() - start].push_back(c), all.push_back(c);
+            }
+            for (int f = 0; f < rate.frames; ++f) exchange.CutFrame();
+        }
+        const std::string name = std::to_string(rate.reads) + " reads to " + std::to_string(rate.frames);
+        // The move, ten renewals (one each sixth frame; the last as the key comes up, where it
+        // is no longer held), the stop a step further.
+        Commands expected{{0, 1, 0, 0}, {7, 2, 0, 1}};
+        for (int i = 0; i < 9; ++i) expected.push_back({7, 1, 0, 1});
+        expected.push_back({7, 0, 0, 1});
+        expected.push_back({2, 1, 0, 0});
+        EXPECT_EQ(all, expected) << name;
+        if (6 % rate.frames != 0) continue;
+        if (steady.empty()) steady = byFrame;
+        EXPECT_EQ(byFrame, steady) << name;
+    }
+    EXPECT_EQ(steady.size(), 11u) << "the first frame and every sixth";
+    EXPECT_EQ(steady.count(6), 1u);
+}
 
 TEST_F(MatchInput, DirectionKeysRunAndTheLastReleaseStopsAStepFurther) {
     // Right goes down: a move one step right of the player, then the run's first RunTo from

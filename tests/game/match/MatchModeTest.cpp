@@ -486,6 +486,30 @@ TEST_F(ModeStage, RecordFlagsSendTheirUsesStraightToThePlayerAndStalledFramesQue
     EXPECT_EQ(mode.Commands().m_Commands[0].m_Type, 16);
 }
 
+// A match takes the frames' state when it links its receivers, not only at their next stall or
+// resumption: one whose frames ran from its first step on (they piled up while a slow machine
+// built its stage) once took no item use or ultimate for the whole match.
+TEST_F(ModeStage, AMatchWhoseFramesNeverStalledTakesItsUses) {
+    self.m_FirstItem = 40;
+    self.m_FirstItemByte = 5;
+    const struct {
+        bool stalled;
+        uint8_t used;
+    } cases[] = {{false, 5}, {true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stalled);
+        // A mode as it comes to its match, believing the opposite of what the frames do.
+        mode.Commands().m_bFramesRunning = c.stalled;
+        if (c.stalled) GAMECLIENT->OnFrameStep(false);
+        mode.EnableMatchInput();
+        EXPECT_EQ(mode.Commands().QueueItemUse(), c.used);
+        mode.Commands().ClearPendingCommands();
+        mode.Commands().QueueUltimateAction();
+        EXPECT_EQ(mode.Commands().m_CommandCount, c.stalled ? 0 : 1);
+        mode.Commands().ClearPendingCommands();
+    }
+}
+
 // The enter step picks the network a match sends through: a lone player's (practice, mission)
 // the local one, whose blocks come straight back to the mode's receivers at the frame's start;
 // any other the game's.

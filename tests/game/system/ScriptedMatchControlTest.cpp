@@ -133,6 +133,7 @@ click gui_roomlist_mc_practice
 wait play 1
 print picture kick-off
 screenshot
+wait enabled game_item_barbutton0
 key 29
 wait image game_item_barbutton2_label -
 print picture used
@@ -141,8 +142,8 @@ quit
 )";
 
 // The practice player starts with three of the practice's items (6000 to 6012), each cell of the
-// bar showing its icon; Ctrl uses the first (no item's effect is running at kick-off, so none is
-// held back): the others move up a cell and the last cell is empty.
+// bar showing its icon; Ctrl, once the bar offers the first, uses it (no item's effect is running
+// at kick-off, so none is held back): the others move up a cell and the last cell is empty.
 TEST_F(ScriptedPlayer, APracticesItemBarShowsItsThreeItemsAndCtrlUsesTheFirst) {
     Spawn(m_Run, m_Run.Write("player.script", kPracticeItems), "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
