@@ -85,7 +85,10 @@ private:
 struct CPadControlState {
     bool m_bMoving = false;
     int32_t m_HeldCount = 0;
-    uint32_t m_FrameCounter = 0;
+    // Input frames since the move's point was last renewed, and the own input frames the
+    // exchange had cut at the last read (-1: none ran), as the keyboard's run counts them.
+    int32_t m_FrameCounter = 0;
+    int64_t m_InputFrame = -1;
     bool m_bChanged = false;
     float m_AimTarget[3] = {};
     float m_AimDirection[3] = {};
@@ -106,3 +109,13 @@ struct CKeyboardRunState {
     int64_t m_InputFrame = -1;
 };
 CKeyboardRunState& MatchMode_KeyboardState();
+
+// A held direction's point is renewed every this many input frames, by the keys and the pad.
+inline constexpr int32_t kRunPeriod = 6;
+
+// The input frames since the last read of the controls, which left `lastCut`: the own frames
+// the match's exchange cut meanwhile (none when the read comes again within a frame, several
+// when frames are shown slower than it cuts them); one a read where no exchange runs (a relayed
+// match takes each read's input as a frame of its own). A jump after a stall counts as a
+// period at most.
+int32_t MatchInput_FramesSinceLastRead(int64_t& lastCut);

@@ -66,30 +66,23 @@ OrvoVec3 DirectionVector(const CInputMap* map, int32_t code) {
 
 const float kZero[3] = {0.0f, 0.0f, 0.0f};
 
-// A held run's point is renewed every this many input frames.
-constexpr int32_t kRunPeriod = 6;
-
 const CMatchKeySource& Keys(const CMatchKeySource* source) {
     static const CSystemKeys systemKeys;
     if (source != nullptr) return *source;
     return systemKeys;
 }
 
-// The input frames since the last read of the keys: the own frames the match's exchange cut
-// meanwhile (none when the read comes again within a frame, several when frames are shown
-// slower than it cuts them); one a read where no exchange runs (a relayed match takes each
-// read's input as a frame of its own). A jump after a stall counts as a run's period at most.
-int32_t InputFramesSinceLastRead(CKeyboardRunState& run) {
+}  // namespace
+
+int32_t MatchInput_FramesSinceLastRead(int64_t& lastCut) {
     CFrameSync* sync = GAMECLIENT != nullptr ? GAMECLIENT->FrameSync() : nullptr;
     const bool cutting = sync != nullptr && sync->GetRunState() == CFrameSync::STATE_RUNNING;
     const int64_t cut = cutting ? int64_t(sync->GetLocalFrame()) : -1;
-    const int64_t last = run.m_InputFrame;
-    run.m_InputFrame = cut;
+    const int64_t last = lastCut;
+    lastCut = cut;
     if (cut < 0 || last < 0 || cut < last) return 1;
     return int32_t(std::min<int64_t>(cut - last, kRunPeriod));
 }
-
-}  // namespace
 
 const CMatchKeySource& CMatchControls::KeySource() const {
     return Keys(m_pKeySource);
@@ -186,7 +179,7 @@ void CMatchControls::ReadKeyboardInput(const int32_t cursor[2]) {
         return keys.IsHeld(code) || (map != nullptr && map->GetState(uint32_t(code)) != 0);
     };
     CKeyboardRunState& run = MatchMode_KeyboardState();
-    const int32_t inputFrames = InputFramesSinceLastRead(run);
+    const int32_t inputFrames = MatchInput_FramesSinceLastRead(run.m_InputFrame);
     if (m_Mode.m_bInputEnabled && !chatOpen && self != nullptr) {
         OrvoVec3 point = self->GetPosition();
         // 1. Directions that went down.

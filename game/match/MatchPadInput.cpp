@@ -52,6 +52,7 @@ void CMatchControls::HandlePadControl(const int32_t cursor[2]) {
     if (player == nullptr || m_pInputMap == nullptr) return;
     const CInputMap& map = *m_pInputMap;
     CPadControlState& pad = MatchMode_PadState();
+    const int32_t inputFrames = MatchInput_FramesSinceLastRead(pad.m_InputFrame);
     OrvoVec3 v = player->GetPosition();
     CMatchGuiHooks& hooks = m_Mode.Panels().GuiHooks();
     if (hooks.IsChatInputOpen()) return;
@@ -69,15 +70,16 @@ void CMatchControls::HandlePadControl(const int32_t cursor[2]) {
         ++pad.m_HeldCount;
         m_Mode.Commands().QueueCommand(0, v.ToFloatPtr(), 0);
     }
-    // Held: at every change and every sixth frame.
+    // Held: at every change and every sixth input frame, the rest of the period kept when a
+    // read comes after several.
     if (pad.m_bMoving) {
         bool due = pad.m_bChanged;
-        if (!due) due = ++pad.m_FrameCounter > 5;
+        if (!due) due = (pad.m_FrameCounter += inputFrames) >= kRunPeriod;
         if (due) {
             for (const auto& direction : kDirections)
                 if (map.GetState(direction.code) != 0) AddOffset(v, map, direction.forward, direction.side);
-            if (pad.m_FrameCounter > 5) {
-                pad.m_FrameCounter = 0;
+            if (pad.m_FrameCounter >= kRunPeriod) {
+                pad.m_FrameCounter %= kRunPeriod;
                 pad.m_bChanged = true;
             }
             if (pad.m_bChanged) {

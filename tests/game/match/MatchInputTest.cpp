@@ -21,6 +21,7 @@ namespace {
 using matchtest::FakeBall;
 using matchtest::FakePanel;
 using matchtest::FakePlayer;
+using matchtest::LoneExchange;
 using matchtest::MatchWorld;
 using matchtest::TestMode;
 
@@ -97,44 +98,6 @@ protected:
 };
 
 typedef std::vector<std::vector<float>> Commands;
-
-// A lone player's frame exchange, the one the match's key reads find: it cuts the own input
-// frames on a clock of its own, without its sender thread, so each frame is cut when the test
-// says.
-class LoneExchange : public CFrameSyncHost {
-public:
-    explicit LoneExchange(const MatchWorld& world) {
-        world.Write("T_Setting.ini", "[Communicate]\nThreadMode=0\n");
-        m_pSync = std::make_unique<CFrameSync>(m_Transport, m_Clock, world.Folder() / "T_Setting.ini");
-        const int32_t ids[1] = {1001};
-        EXPECT_TRUE(m_pSync->Init(this));
-        EXPECT_EQ(m_pSync->Prepare(1, ids), 0);
-        EXPECT_EQ(m_pSync->Start(0), 0);
-    }
-    ~LoneExchange() override { m_pSync->Stop(); }
-    // The own input frames cut so far: the frame the input read now goes into.
-    uint32_t Frame() const { return m_pSync->GetLocalFrame(); }
-    void CutFrame() {
-        const uint32_t before = Frame();
-        while (Frame() == before) {
-            m_Clock.Advance(1000);
-            m_pSync->Run();
-        }
-    }
-    int32_t GetUserID() override { return 1001; }
-    int32_t GetOwnSeat() override { return 0; }
-    int32_t GetOwnSlot() override { return 0; }
-    void UpdateScene() override {}
-
-private:
-    class NoPeers : public CFrameTransport {
-        void SendToPeer(int32_t, const uint8_t*, uint32_t) override {}
-        void SendToAllPeers(const uint8_t*, uint32_t, uint32_t) override {}
-    };
-    NoPeers m_Transport;
-    platform::FakeClock m_Clock{1000};
-    std::unique_ptr<CFrameSync> m_pSync;
-};
 
 // Right held from input frame 0 to 60 renews its run every sixth input frame of the match,
 // however many frames the game shows to each: two reads of the keys to every input frame, one,

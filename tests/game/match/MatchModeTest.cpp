@@ -315,6 +315,34 @@ TEST_F(ModeStage, APadDirectionMovesThenRepeatsEverySixthFrameAndStops) {
     EXPECT_FALSE(MatchMode_PadState().m_bMoving);
 }
 
+// A held direction of the pad renews its move every sixth input frame of the match, as the keys'
+// run does, however many frames the game shows to each: the same hold gives the same commands
+// with one read to every input frame and one to every third.
+TEST_F(ModeStage, AHeldPadDirectionRepeatsEverySixthInputFrameAtAnyFrameRate) {
+    matchtest::LoneExchange exchange(world);
+    std::vector<size_t> repeats;
+    for (const int framesPerRead : {1, 3}) {
+        MatchMode_PadState() = CPadControlState();
+        size_t count = 0;
+        for (int frame = 0; frame <= 60; frame += framesPerRead) {
+            if (frame == 0)
+                Pad({128}, {}, {});
+            else if (frame == 60)
+                Pad({}, {}, {128});
+            else
+                Pad({}, {128}, {});
+            for (const auto& command : Queued()) count += command.first == 7 ? 1 : 0;
+            for (int f = 0; f < framesPerRead; ++f) exchange.CutFrame();
+        }
+        EXPECT_FALSE(MatchMode_PadState().m_bMoving) << framesPerRead;
+        repeats.push_back(count);
+    }
+    // The press's own renewal, one each sixth frame from 6 to 54, and the last at 60 as the
+    // direction comes up.
+    EXPECT_EQ(repeats[0], 11u);
+    EXPECT_EQ(repeats[1], repeats[0]);
+}
+
 TEST_F(ModeStage, TwoDirectionsAtOnceMoveOnceAndTheOneLeftTakesOver) {
     // 130 is -F (8205), 131 +F (8206).
     Pad({130, 131}, {}, {});
