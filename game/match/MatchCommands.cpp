@@ -86,6 +86,19 @@ CMatchCommands::CMatchCommands(CMatchMode& mode)
       m_ResumeObserver([this] { m_Mode.OnFramesResumed(); }),
       m_StallObserver([this] { m_Mode.OnFramesStalled(); }) {}
 
+CMatchCommands::~CMatchCommands() {
+    ReleaseTransitionObserver();
+}
+
+// The client calls its transition observer at every change of its frames, also after this
+// match is gone, so the match takes its own observer back when it lets go of the stream.
+void CMatchCommands::ReleaseTransitionObserver() {
+    CGameClient* client = GAMECLIENT;
+    if (client != nullptr && (client->m_TransitionObserver == &m_ResumeObserver ||
+                              client->m_TransitionObserver == &m_StallObserver))
+        client->m_TransitionObserver = nullptr;
+}
+
 CMatchPlayer* CMatchCommands::PlayerOfSlot(int32_t slot) const {
     const auto found = m_Mode.m_Players.find(slot);
     return found != m_Mode.m_Players.end() ? found->second : nullptr;
@@ -224,6 +237,7 @@ void CMatchCommands::LinkReceivers() {
 
 void CMatchCommands::UnlinkReceivers() {
     m_bReceiving = false;
+    ReleaseTransitionObserver();
     CMatchNetwork* network = m_Mode.MatchNetwork();
     if (network == nullptr) return;
     network->SetMainReceiver(nullptr, nullptr, nullptr);

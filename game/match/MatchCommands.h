@@ -36,6 +36,8 @@ struct CUseRecord {
 class CMatchCommands {
 public:
     explicit CMatchCommands(CMatchMode& mode);
+    // The client is left no observer of this match's.
+    ~CMatchCommands();
     CMatchCommands(const CMatchCommands&) = delete;
     CMatchCommands& operator=(const CMatchCommands&) = delete;
 
@@ -99,6 +101,8 @@ public:
     uint8_t m_ReceivedCount = 0;
 
 private:
+    void ReleaseTransitionObserver();
+
     // A client observer that runs one call.
     class CCall : public CClientObserver {
     public:

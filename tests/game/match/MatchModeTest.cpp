@@ -538,6 +538,32 @@ TEST_F(ModeStage, AMatchWhoseFramesNeverStalledTakesItsUses) {
     }
 }
 
+// The client calls the observer a match left it at every later change of its frames: a match
+// that ends, by letting go of the stream or by going, takes it back, so the next match's stall
+// reaches no match that is gone.
+TEST_F(ModeStage, AMatchThatEndsLeavesTheClientNoObserverOfIts) {
+    for (const bool unlinked : {true, false}) {
+        SCOPED_TRACE(unlinked);
+        {
+            TestMode ended(MODE_NORMAL);
+            ended.Commands().LinkReceivers();
+            ASSERT_NE(GAMECLIENT->m_TransitionObserver, nullptr);
+            if (unlinked) {
+                ended.Commands().UnlinkReceivers();
+                EXPECT_EQ(GAMECLIENT->m_TransitionObserver, nullptr);
+            }
+        }
+        EXPECT_EQ(GAMECLIENT->m_TransitionObserver, nullptr);
+        GAMECLIENT->OnFrameStep(false);
+        GAMECLIENT->OnFrameStep(true);
+    }
+    // A match's observer is not taken back by another that ends.
+    mode.Commands().LinkReceivers();
+    CClientObserver* const own = GAMECLIENT->m_TransitionObserver;
+    { TestMode other(MODE_NORMAL); }
+    EXPECT_EQ(GAMECLIENT->m_TransitionObserver, own);
+}
+
 // The enter step picks the network a match sends through: a lone player's (practice, mission)
 // the local one, whose blocks come straight back to the mode's receivers at the frame's start;
 // any other the game's.
