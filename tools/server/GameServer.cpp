@@ -20,9 +20,8 @@ namespace {
 constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
 constexpr uint64_t kEndGraceMicroseconds = 5000000;
 constexpr uint64_t kSecond = 1000000;
-constexpr int kConnectionQueue = 65535;           // the system takes it down to its own bound
-constexpr uint64_t kWriteWaitMicroseconds = 500;  // how long a round waits for its write's end
-constexpr uint32_t kCommonDatabaseError = 9;      // the common error "database error" (game text 129)
+constexpr int kConnectionQueue = 65535;       // the system takes it down to its own bound
+constexpr uint32_t kCommonDatabaseError = 9;  // the common error "database error" (game text 129)
 
 uint64_t Now() {
     return platform::SystemClock().NowMicroseconds();
@@ -348,10 +347,9 @@ void GameServer::Step(int timeoutMs) {
             PostAccept(*listener);
     // While writes are under way, their ends wake the poll (without the datagram that tells of
     // them, they are looked for often: the answers wait for them); an end that is there already
-    // is taken at once.
+    // is taken at once. The writes are the store's thread's alone: this one goes on with the
+    // requests that come meanwhile.
     const bool writing = m_storePart->Writing();
-    // A write the store's thread has not begun is written here rather than waited for.
-    if (writing) m_storePart->WriteWaiting();
     if (!writing || m_storePart->ListenForEnds())
         m_engine->Poll(timeoutMs < 1 || (writing && !m_wake) ? 1 : timeoutMs);
     m_storePart->StopListening();
@@ -377,17 +375,10 @@ void GameServer::Step(int timeoutMs) {
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
-    // Every answer of the round leaves after what it tells of is kept. A write that ends soon is
-    // waited for, so that its answers leave in this round rather than the next.
+    // Every answer of the round leaves after what it tells of is kept: the answers of a round
+    // still being written leave once the write's end wakes the poll.
     KeepChanges(false);
     FlushAll();
-    if (m_storePart->Writing()) {
-        m_storePart->WriteWaiting();
-        if (m_storePart->AwaitEnd(kWriteWaitMicroseconds)) {
-            KeepChanges(false);
-            FlushAll();
-        }
-    }
     Reap();
     m_log.Tick();
 }

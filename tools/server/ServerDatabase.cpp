@@ -229,18 +229,6 @@ DbRow Unpack(const DbPacked& row) {
     return values;
 }
 
-bool DbValue::operator<(const DbValue& o) const {
-    if (kind != o.kind) return kind < o.kind;
-    switch (kind) {
-        case Integer:
-            return integer < o.integer;
-        case Real:
-            return real < o.real;
-        default:
-            return text < o.text;
-    }
-}
-
 const char* DbTableName(DbTableId table) {
     return kTables[size_t(table)].name;
 }
@@ -248,7 +236,9 @@ const char* DbTableName(DbTableId table) {
 std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, std::string* error) {
     std::unique_ptr<ServerDatabase> db(new ServerDatabase);
     db->m_path = path;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // One thread at a time uses the connection (the server's, then the store's, handed over under
+    // the store's lock), so SQLite's own locking of every call is not needed.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db->m_db, flags, nullptr) != SQLITE_OK) {
         if (error) *error = db->Failure("cannot be opened");
         return nullptr;

@@ -44,7 +44,13 @@ struct DbValue {
     bool operator==(const DbValue& o) const {
         return kind == o.kind && integer == o.integer && real == o.real && text == o.text;
     }
-    bool operator<(const DbValue& o) const;
+    // Inline: the kept rows are looked up by owner for every row a round changes.
+    bool operator<(const DbValue& o) const {
+        if (kind != o.kind) return kind < o.kind;
+        if (kind == Integer) return integer < o.integer;
+        if (kind == Real) return real < o.real;
+        return text < o.text;
+    }
 };
 
 using DbRow = std::vector<DbValue>;

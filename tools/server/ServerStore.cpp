@@ -1069,20 +1069,6 @@ public:
         return true;
     }
 
-    // Waits at most `microseconds` for an end while writes are under way; whether one is there.
-    bool AwaitEnd(uint64_t microseconds) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ended.wait_for(lock, std::chrono::microseconds(microseconds),
-                         [&] { return !m_results.empty() || m_underWay == 0; });
-        return !m_results.empty();
-    }
-    // The rounds that wait are written here, on the caller's thread, when the store's thread has
-    // not taken them yet (it waits for a processor, say): the caller has nothing else to do.
-    void WriteWaiting() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_running && !m_jobs.empty()) WriteJobs(lock);
-    }
-
 private:
     struct Job {
         uint64_t number;
@@ -1097,7 +1083,7 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_idle = true;
-            m_work.wait(lock, [&] { return !m_running && (m_stop || !m_jobs.empty()); });
+            m_work.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
             m_idle = false;
             if (m_jobs.empty()) return;
             WriteJobs(lock);
@@ -1122,7 +1108,6 @@ private:
         bool written = false;
         std::string error;
         if (!m_failing) {
-            m_running = true;
             lock.unlock();
             std::vector<ServerDatabase::Batch> batches(jobs.size());
             for (size_t j = 0; j < jobs.size(); ++j)
@@ -1131,7 +1116,6 @@ private:
             batches.clear();
             for (Job& job : jobs) job.round.reset();
             lock.lock();
-            m_running = false;
         }
         m_failing = !written;
         for (const Job& job : jobs) m_results.push_back({job.number, written, error});
@@ -1159,7 +1143,6 @@ private:
     std::deque<Result> m_results;
     size_t m_underWay = 0;   // jobs handed over whose end is not told yet
     bool m_idle = false;     // the thread waits for work
-    bool m_running = false;  // a transaction runs (on the thread or on the caller's)
     bool m_failing = false;  // the last one failed, and nothing was told to go on since
     bool m_stop = false;
     // Whether the server waits on its sockets, and the ends not taken yet: an end sends the
@@ -1179,14 +1162,6 @@ ServerStore::~ServerStore() {
 
 void ServerStore::WakeAt(uint16_t port) {
     if (m_writer) m_writer->WakeAt(port);
-}
-
-void ServerStore::WriteWaiting() {
-    if (m_writer) m_writer->WriteWaiting();
-}
-
-bool ServerStore::AwaitEnd(uint64_t microseconds) {
-    return m_writer && !m_rounds.empty() && m_writer->AwaitEnd(microseconds);
 }
 
 bool ServerStore::ListenForEnds() {

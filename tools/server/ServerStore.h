@@ -85,11 +85,6 @@ public:
     // From now on the end of a write sends a datagram to 127.0.0.1:`port` while the server
     // waits on its sockets (between ListenForEnds and StopListening), to wake it.
     void WakeAt(uint16_t port);
-    // The writes handed over that the store's thread has not taken yet are written now, on
-    // this thread (a server that would only wait for them).
-    void WriteWaiting();
-    // Waits at most `microseconds` for the end of a write under way; whether one ended.
-    bool AwaitEnd(uint64_t microseconds);
     // False when a write ended already (the server then takes it without waiting).
     bool ListenForEnds();
     void StopListening();
