@@ -324,7 +324,8 @@ int ServerSocketEngine::Poll(int timeoutMs) {
 
 void ServerSocketEngine::RunPolls(int timeoutMs) {
     WakeRestingListeners(false);
-    std::vector<platform::SocketPoller::Ready> ready(kReadyCapacity);
+    std::vector<platform::SocketPoller::Ready>& ready = m_ready;
+    ready.resize(kReadyCapacity);
     const int n = m_poller.Wait(ready.data(), ready.size(), WaitLimit(timeoutMs));
     for (int i = 0; i < n; ++i) {
         auto found = m_sockets.find(ready[i].handle);

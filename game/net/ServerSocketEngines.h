@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "net/SocketEngine.h"
@@ -134,7 +135,9 @@ private:
     std::vector<ServerSocketContext*> m_freeContexts;
     // Contexts made beyond the pool (the event-select engine takes none from it), by address.
     std::map<const ServerSocketContext*, std::unique_ptr<ServerSocketContext>> m_unpooled;
-    std::map<platform::SocketHandle, ServerSocketContext*> m_sockets;
+    // The open sockets by handle: looked up for every readiness a poll brings.
+    std::unordered_map<platform::SocketHandle, ServerSocketContext*> m_sockets;
+    std::vector<platform::SocketPoller::Ready> m_ready;  // what the last poll found ready
     std::vector<ServerSocketContext*> m_listeners;
     std::deque<AcceptEvent> m_accepts;
     std::deque<ConnectEvent> m_connects;
