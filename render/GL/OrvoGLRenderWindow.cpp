@@ -211,6 +211,13 @@ void OrvoGLRenderWindow::Clear() {
     m_bReadBackStale = true;
 }
 
+void OrvoGLRenderWindow::drawWhole() {
+    m_pGLSystem->SetFrame(this, nullptr);
+    Clear();
+    renderScene();
+    m_pGLSystem->SetFrame(nullptr, nullptr);
+}
+
 void OrvoGLRenderWindow::Render() {
     if (m_pGLSystem->IsSoftware()) {
         OrvoHeadlessRenderWindow::Render();
@@ -221,8 +228,22 @@ void OrvoGLRenderWindow::Render() {
         return;
     }
     const Clock::time_point start = Clock::now();
-    const OrvoRaster::DrawQueue::Change change = survey();
-    if (change.kind != OrvoRaster::DrawQueue::Change::Same) {
+    OrvoRaster::DrawQueue::Change change;
+    bool drawn = false;
+    if (surveyWanted()) {
+        if (!m_Queue.SurveyCompares()) {
+            // A survey with nothing to compare with answers Whole: the frame is drawn whole first,
+            // and surveyed (for the next frame to be compared with) while the driver's threads
+            // draw it, so that it takes little more than a frame drawn whole.
+            drawWhole();
+            drawn = true;
+            glFlush();
+        }
+        if (!m_pGLSystem->IsSoftware()) change = survey();
+    }
+    if (drawn) {
+        change = OrvoRaster::DrawQueue::Change();
+    } else if (change.kind != OrvoRaster::DrawQueue::Change::Same) {
         const bool partial = change.kind == OrvoRaster::DrawQueue::Change::Partial;
         m_pGLSystem->SetFrame(this, partial ? &change.rect : nullptr);
         // A still overlay is put on from its layers, drawn into them first when they do not
@@ -288,7 +309,7 @@ bool OrvoGLRenderWindow::showsLastFrame() const {
     return dw == m_nPresentedWidth && dh == m_nPresentedHeight;
 }
 
-OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
+bool OrvoGLRenderWindow::surveyWanted() {
     m_SurveyFrame = OrvoGLSurveyCost::Frame::Whole;
     const bool paysOff = !m_pGLSystem->SurveysByCost() || m_SurveyCost.Wanted();
     // Frames drawn whole in between leave the last survey nothing to be compared with.
@@ -296,8 +317,12 @@ OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
     if (!m_pGLSystem->SurveysFrames() || !paysOff || !m_Queue.SurveyWanted() || !GetScene()) {
         // Frames that move everywhere (a match) put no still overlay on: its layers go.
         if (m_nLayerFramebuffers[0]) releaseLayers();
-        return OrvoRaster::DrawQueue::Change();
+        return false;
     }
+    return true;
+}
+
+OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
     PrepareFramebuffer();
     const OrvoColor& c = m_BackgroundColor;
     m_SurveyedDraws.clear();

@@ -12,7 +12,9 @@
 // is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
 // nothing drawn, OrvoRaster::DrawQueue::BeginSurvey), then drawn on the card only where it
 // differs (with Auto, only while surveyed frames cost less than frames drawn whole:
-// OrvoGLSurveyCost); elsewhere every frame is drawn whole and presented. Surveyed: every draw and the clear
+// OrvoGLSurveyCost); elsewhere every frame is drawn whole and presented. A survey with nothing to
+// compare with (the first after a rest) would only say Whole: that frame is drawn whole first and
+// surveyed after, while the driver draws it. Surveyed: every draw and the clear
 // keep to that rectangle, or, when the differences lie in pieces apart, each draw is made in the pieces its
 // box from the survey touches and the clear in every piece; the framebuffer object keeps the rest of the last
 // frame; an unchanged frame is not drawn, nor presented: the SDL window shows it already (at most
@@ -83,8 +85,11 @@ private:
     void releaseLayers();
     // The survey's draw from which the overlay's entries come (past the last: none).
     size_t overlayDraw(size_t fromTriangle) const;
-    // Where the frame about to be drawn differs from the last one.
+    // Whether the frame about to be drawn is surveyed, and where it differs from the last one.
+    bool surveyWanted();
     OrvoRaster::DrawQueue::Change survey();
+    // Draws the frame on the card everywhere.
+    void drawWhole();
     // The SDL window shows the last frame presented, at the drawable's present size.
     bool showsLastFrame() const;
 

@@ -19,6 +19,18 @@
 // on, so that the comparison follows the screen. A survey that had no frame to compare with (the first after
 // a rest) draws its frame whole whatever it costs and is left out. The picture is the same either way; only
 // what the frames cost differs.
+//
+// A frame ends late (over 20 ms after the one before at 60 frames a second) when it takes about
+// kRiseSlack more than the frame before it. A survey makes such frames where a frame that changes
+// follows one it spared (a list that scrolls, a caret that blinks): the spared frame takes next to
+// nothing, the next one the survey, its pieces and the present. So each frame also notes whether it
+// rose so (a frame that takes several times what a whole frame takes waited for something else, a
+// program made or the processor busy, and is late either way: it is not counted), and a survey
+// whose kept frames rose so more often than the whole frames' loses at once, within its trial too:
+// a trial costs at most the one frame that ends it. And a way starts after a frame that took about
+// what its first frame will (a rest or a recheck waits, at most kTrialFrames frames, for a surveyed
+// frame that took within kRiseSlack of what whole frames take), so that the change of way does not
+// itself make a frame late.
 
 #include <array>
 #include <cstddef>
@@ -37,6 +49,9 @@ public:
     static constexpr int kLongestRest = 480;
     static constexpr int kRecheckEvery = 240;
     static constexpr int kRecheckFrames = 5;
+    static constexpr double kRiseSlack = 0.003;
+    // Over this many times what whole frames take, a frame waited for something else.
+    static constexpr double kSpikeFactor = 3.0;
 
     // Whether the next frame is surveyed; a frame that is not counts down a rest.
     bool Wanted();
@@ -47,13 +62,30 @@ private:
     // The times of the last kKept frames of one way.
     struct Recent {
         std::array<double, kKept> seconds{};
-        int count = 0;  // frames noted, the last kKept of them kept
-        void Add(double time) { seconds[std::size_t(count++ % kKept)] = time; }
+        std::array<bool, kKept> rose{};  // whether the frame took kRiseSlack more than the one before
+        int count = 0;                   // frames noted, the last kKept of them kept
+        void Add(double time, bool late) {
+            rose[std::size_t(count % kKept)] = late;
+            seconds[std::size_t(count++ % kKept)] = time;
+        }
         // The time three quarters of the kept frames take at most.
         double UpperQuartile() const;
+        // How many of the kept frames rose.
+        int Rises() const;
     };
 
-    Recent m_Surveyed, m_Whole;
+    // Rests (or rechecks) for `frames` frames, once a surveyed frame took about what a whole one does.
+    void rest(int frames);
+    // The survey lost: it rests, longer than the last time.
+    void lose();
+    // Whether a frame that took this long waited for something else.
+    bool spike(double took) const { return m_fWholeTakes > 0.0 && took > kSpikeFactor * m_fWholeTakes; }
+
+    // The surveyed frames' and the whole frames' times with their rises, and the whole frames' own.
+    Recent m_Surveyed, m_Whole, m_WholeTook;
+    double m_fWholeTakes = 0.0;   // what whole frames take (the upper quartile), 0 while unknown
+    int m_nRestPending = 0;       // the rest to begin once a frame took about what whole ones do
+    int m_nPendingFrames = 0;     // surveyed frames it has waited
     double m_fLastSeconds = 0.0;  // what the frame before took
     int m_nRest = 0;              // frames still drawn whole before the survey is tried again
     int m_nRestLength = kShortestRest;

@@ -524,6 +524,8 @@ public:
         bool compared = false;
     };
     bool SurveyWanted();
+    // Whether the next survey has a frame to compare with (false: it will answer Whole).
+    bool SurveyCompares() const;
     void BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil);
     Change EndSurvey();
     // For a survey: how many triangles it has seen so far, and the box round those it has seen

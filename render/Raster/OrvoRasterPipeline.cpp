@@ -2658,6 +2658,10 @@ bool DrawQueue::SurveyWanted() {
     return false;
 }
 
+bool DrawQueue::SurveyCompares() const {
+    return m_pImpl->previousValid;
+}
+
 void DrawQueue::BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil) {
     Impl& q = *m_pImpl;
     if (q.inFrame) EndFrame();

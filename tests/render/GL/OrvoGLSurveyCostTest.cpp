@@ -13,14 +13,17 @@ using Frame = OrvoGLSurveyCost::Frame;
 
 // Frames as a window makes them: surveyed while the survey is wanted (the first of a run of
 // surveys has nothing to compare with), else drawn whole; each costs what `cost` gives for its
-// number and way. Returns the ways, 'S' surveyed and 'W' whole, frame by frame.
-std::string Play(OrvoGLSurveyCost& choice, int frames, const std::function<double(int, bool)>& cost) {
+// number and way. Returns the ways, 'S' surveyed and 'W' whole, frame by frame (and what each took).
+std::string Play(OrvoGLSurveyCost& choice, int frames, const std::function<double(int, bool)>& cost,
+                 std::vector<double>* took = nullptr) {
     std::string ways;
     bool lastSurveyed = false;
     for (int i = 0; i < frames; ++i) {
         const bool surveyed = choice.Wanted();
         const Frame frame = !surveyed ? Frame::Whole : lastSurveyed ? Frame::Surveyed : Frame::FirstSurveyed;
-        choice.Note(frame, cost(i, surveyed));
+        const double seconds = cost(i, surveyed);
+        choice.Note(frame, seconds);
+        if (took) took->push_back(seconds);
         ways += surveyed ? 'S' : 'W';
         lastSurveyed = surveyed;
     }
@@ -40,6 +43,15 @@ std::vector<size_t> Runs(const std::string& ways, char way) {
         ++runs.back();
     }
     return runs;
+}
+
+// The frames that took more than the one before by the slack: at 60 frames a second, they end over
+// 20 ms after it.
+size_t LateFrames(const std::vector<double>& took) {
+    size_t late = 0;
+    for (size_t i = 1; i < took.size(); ++i)
+        late += took[i] - took[i - 1] > OrvoGLSurveyCost::kRiseSlack ? 1 : 0;
+    return late;
 }
 
 size_t LongestRun(const std::string& ways, char way) {
@@ -92,6 +104,41 @@ TEST(GLSurveyCost, ASurveyWhoseChangingFramesFollowSparedOnesLosesToEvenWholeFra
     const std::string evenWays = Play(
         even, 3000, [](int i, bool surveyed) { return surveyed ? (i % 2 == 0 ? 0.0012 : 0.0008) : 0.0040; });
     EXPECT_GT(Count(evenWays, 'S'), size_t(3000 * 9 / 10)) << evenWays;
+}
+
+// A list that moves every fourth frame while the processor is busy (whole frames take 4 and 6.5 ms
+// by turns): the survey's frames cost less by the upper quartile, but each frame that changes
+// follows a spared one by 3.8 ms more and ends late, where whole frames never do. The survey
+// loses, each trial at its first such frame.
+TEST(GLSurveyCost, ASurveyWhoseChangingFramesEndLateLosesThoughItCostsLess) {
+    OrvoGLSurveyCost choice;
+    std::vector<double> took;
+    const std::string ways = Play(
+        choice, 3000,
+        [](int i, bool surveyed) {
+            return surveyed ? (i % 4 == 0 ? 0.0045 : 0.0007) : (i % 2 == 0 ? 0.0040 : 0.0065);
+        },
+        &took);
+    EXPECT_LT(Count(ways, 'S'), size_t(3000 / 20)) << ways;
+    // After the first trial, which learns what whole frames take, each ends within a period.
+    const std::vector<size_t> trials = Runs(ways, 'S');
+    ASSERT_GT(trials.size(), size_t(2));
+    EXPECT_LE(*std::max_element(trials.begin() + 1, trials.end()), size_t(5)) << ways;
+    EXPECT_LT(LateFrames(took), size_t(3000 / 100)) << ways;
+}
+
+// A survey that pays (its frames take 0.8 and 3 ms by turns, whole ones 5.5 ms) is rechecked now
+// and then: the whole frames start after a surveyed frame of 3 ms, never right after one of 0.8,
+// which would leave the first whole frame late; so no frame of the way's changes is late.
+TEST(GLSurveyCost, AChangeOfWayWaitsForAFrameThatTookAboutWhatTheNextWill) {
+    OrvoGLSurveyCost choice;
+    std::vector<double> took;
+    const std::string ways = Play(
+        choice, 2400, [](int i, bool surveyed) { return surveyed ? (i % 2 == 0 ? 0.0030 : 0.0008) : 0.0055; },
+        &took);
+    EXPECT_GT(Count(ways, 'S'), size_t(2400 * 9 / 10)) << ways;
+    EXPECT_GE(Runs(ways, 'W').size(), size_t(2400 / OrvoGLSurveyCost::kRecheckEvery - 1)) << ways;
+    EXPECT_EQ(LateFrames(took), size_t(0)) << ways;
 }
 
 TEST(GLSurveyCost, TheSurveyComesBackOnceItPaysAgain) {
