@@ -264,8 +264,7 @@ void GameServer::Release(HeldRound& round, bool written) {
         const bool dropped =
             !written && !m.fact &&
             (m.kept || std::binary_search(round.keeping.begin(), round.keeping.end(), m.client));
-        if (!dropped && !m.client->closing)
-            m.client->link.Queue(m.id, m.body.data(), uint32_t(m.body.size()));
+        if (!dropped && !m.client->closing) QueueOn(*m.client, m.id, m.body.data(), uint32_t(m.body.size()));
     }
     // What the failed round's players hear is what the database holds: it leaves at once.
     m_releasing = true;
@@ -328,14 +327,22 @@ bool GameServer::IsLive(const void* owner) const {
 }
 
 void GameServer::DropClosed() {
-    // The waiting ones first: the list names no connection that goes below.
+    if (!m_dropDue) return;
+    m_dropDue = false;
+    // The lists first: none names a connection that goes below.
+    const auto closing = [](const Client* c) { return c->closing; };
+    m_flushDue.erase(std::remove_if(m_flushDue.begin(), m_flushDue.end(), closing), m_flushDue.end());
+    m_ending.erase(std::remove_if(m_ending.begin(), m_ending.end(), closing), m_ending.end());
     m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
                                    [](const Client* c) { return c->closing || c->session; }),
                     m_waiting.end());
     // A closed connection stays until no held message or round names it.
     const auto gone = [](const std::unique_ptr<Client>& c) { return c->closing && c->held == 0; };
-    for (const auto& c : m_clients)
+    for (const auto& c : m_clients) {
         if (gone(c)) m_live.erase(c.get());
+        // One held by a message or a round goes at a later drop.
+        if (c->closing && c->held > 0) m_dropDue = true;
+    }
     m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(), gone), m_clients.end());
 }
 
@@ -629,6 +636,7 @@ void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint3
 void GameServer::Close(Client& client, const char* why) {
     if (client.closing) return;
     client.closing = true;
+    m_dropDue = true;
     m_log.Line("client %u: %s", client.id, why);
     if (client.session) EndSession(*client.session);
     if (client.link.Context()) m_engine->CloseSocket(client.link.Context(), false);
@@ -636,25 +644,50 @@ void GameServer::Close(Client& client, const char* why) {
 }
 
 void GameServer::CloseAfterFlush(Client& client) {
+    if (!client.ending) m_ending.push_back(&client);
     client.ending = true;
     client.endDeadline = Now() + kEndGraceMicroseconds;
 }
 
+void GameServer::QueueOn(Client& client, uint16_t id, const uint8_t* body, uint32_t length) {
+    client.link.Queue(id, body, length);
+    if (client.flushDue) return;
+    client.flushDue = true;
+    m_flushDue.push_back(&client);
+}
+
 void GameServer::FlushAll() {
-    for (auto& client : m_clients) {
+    // In the order the connections came, whatever order their answers were made in: links that
+    // one reader holds (a thread that drives many) get theirs together, and each step sends in
+    // the same order. Sent in the order made, the same answers cost the kernel a third more.
+    std::sort(m_flushDue.begin(), m_flushDue.end(),
+              [](const Client* a, const Client* b) { return a->id < b->id; });
+    for (Client* client : m_flushDue) {
+        client->flushDue = false;
         if (client->closing || !client->link.HasQueued()) continue;
         client->link.Flush(*m_engine);
         if (m_engine->PendingSendBytes(client->link.Context()) > kSendBacklogLimit)
             Close(*client, "too far behind in reading; dropped");
     }
+    m_flushDue.clear();
 }
 
 void GameServer::Reap() {
     const uint64_t now = Now();
-    for (auto& client : m_clients) {
-        if (client->ending && !client->closing &&
+    // A link that ends after its answer closes as soon as the answer is out.
+    for (Client* client : m_ending)
+        if (!client->closing &&
             (m_engine->PendingSendBytes(client->link.Context()) == 0 || now >= client->endDeadline))
             Close(*client, "closed after its answer");
+    // The bounds before log-on are whole seconds: a look every tenth of one keeps them (a clock
+    // set back looks at once).
+    constexpr uint64_t kBoundsCheckEvery = kSecond / 10;
+    if (now < m_nextBoundsCheck && m_nextBoundsCheck - now <= kBoundsCheckEvery) {
+        DropClosed();
+        return;
+    }
+    m_nextBoundsCheck = now + kBoundsCheckEvery;
+    for (auto& client : m_clients) {
         if (client->session || client->closing) continue;
         // A link whose log-on waits for its password check is not silent; one that never sent
         // anything is held to a shorter bound.
@@ -686,7 +719,7 @@ void GameServer::Send(Client& client, uint16_t id, std::initializer_list<KOGValu
 void GameServer::SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body) {
     if (client.closing) return;
     if (!m_storePart->Attached() || m_releasing) {
-        client.link.Queue(id, body.data(), uint32_t(body.size()));
+        QueueOn(client, id, body.data(), uint32_t(body.size()));
         return;
     }
     SendBody(client, id, std::vector<uint8_t>(body));
@@ -695,7 +728,7 @@ void GameServer::SendBody(Client& client, uint16_t id, const std::vector<uint8_t
 void GameServer::SendBody(Client& client, uint16_t id, std::vector<uint8_t>&& body) {
     if (client.closing) return;
     if (!m_storePart->Attached() || m_releasing) {
-        client.link.Queue(id, body.data(), uint32_t(body.size()));
+        QueueOn(client, id, body.data(), uint32_t(body.size()));
         return;
     }
     ++client.held;

@@ -242,6 +242,8 @@ private:
     void LetGo(Client& client, const char* why);
     // Closed connections that nothing names any more go.
     void DropClosed();
+    // Queues a message on the client's link and notes the link for the next flush.
+    void QueueOn(Client& client, uint16_t id, const uint8_t* body, uint32_t length);
     void FlushAll();
     void Reap();
     // Hands what the round changed to the database's writes, if one is attached, and lets the
@@ -392,6 +394,12 @@ private:
     std::vector<Client*> m_waiting;                  // connections before their log-on (some may be past it)
     std::unordered_map<uint32_t, uint64_t> m_letGo;  // address -> when one of its was let go
     uint32_t m_nextClientId = 1;
+    // Each step looks at the connections that need it, not at every one: a step handles a few
+    // requests, and a scan of a thousand idle links would cost more than they do.
+    std::vector<Client*> m_flushDue;  // connections with messages queued since the last flush
+    std::vector<Client*> m_ending;    // connections that close once their last answer is out
+    uint64_t m_nextBoundsCheck = 0;   // when the bounds of links before log-on are looked at next
+    bool m_dropDue = false;           // a connection closed, or logged on, since the last drop
 
     std::map<uint32_t, std::unique_ptr<Session>> m_sessions;  // by user id
     std::map<uint32_t, uint64_t> m_handOvers;                 // user id -> deadline (microseconds)

@@ -47,6 +47,7 @@ struct GameServer::Client {
     bool spoke = false;          // bytes came from it
     bool keeping = false;        // this round, its requests changed what is kept
     uint32_t held = 0;           // messages and rounds that wait for a write and name it
+    bool flushDue = false;       // it is in the list of links with messages to flush
 };
 
 // A request as received: its row and the fields the row reads.

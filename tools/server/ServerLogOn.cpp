@@ -211,6 +211,7 @@ void GameServer::CompleteLogOn(Client& client, const PendingLogOn& logOn, bool m
     session->client = &client;
     state.session = session.get();
     client.session = session.get();
+    m_dropDue = true;  // it waits for its log-on no more
     client.link.SetPackageLimit(ServerLink::kSessionPackageLimit);
     m_sessions[user] = std::move(session);
     m_log.Line("client %u: account '%s' on line as user %u", client.id, account.c_str(), user);
