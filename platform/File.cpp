@@ -246,4 +246,20 @@ bool RandomAccessFile::SyncData() {
     return false;
 }
 
+bool RandomAccessFile::StartWriteBack() {
+    if (::sync_file_range(m_nFd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0) return true;
+    m_nLastError = errno;
+    return false;
+}
+
+bool RandomAccessFile::IsNamedBy(std::string_view path) {
+    struct stat opened, named;
+    if (::fstat(m_nFd, &opened) != 0) {
+        m_nLastError = errno;
+        return false;
+    }
+    return ::stat(std::string(path).c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
 }  // namespace platform

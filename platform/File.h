@@ -70,6 +70,11 @@ public:
     bool Truncate(std::uint64_t size);
     // Flushes the file's data to disk.
     bool SyncData();
+    // Starts writing the file's data to disk without waiting for it, so that a later flush of
+    // the file (through this opening or any other) waits only for what was written since.
+    bool StartWriteBack();
+    // Whether `path` still names the file this one opened (it was neither removed nor replaced).
+    bool IsNamedBy(std::string_view path);
 
 private:
     friend class ConfinedFolder;  // opens files beneath a folder of its own

@@ -159,12 +159,18 @@ TEST(RandomAccessFile, ReadsAndWritesInPlaceAndTellsWhyItFails) {
     EXPECT_FALSE(file.ReadAt(6, back, 4));  // past the end
     EXPECT_EQ(file.LastError(), EIO);
     ASSERT_TRUE(file.Truncate(2));
+    EXPECT_TRUE(file.StartWriteBack());
     EXPECT_TRUE(file.SyncData());
+    EXPECT_TRUE(file.IsNamedBy(path));
+    EXPECT_FALSE(file.IsNamedBy(dir / "other.ovp"));
     file.Close();
     EXPECT_EQ(Read(path), "he");
 
     ASSERT_TRUE(file.Open(path));
     EXPECT_EQ(file.RegularSize(), std::optional<uint64_t>(2));
+    // A file put in its place is another file.
+    ASSERT_TRUE(platform::ReplaceFile(path, "new", 3));
+    EXPECT_FALSE(file.IsNamedBy(path));
     EXPECT_FALSE(file.Open(dir.Path()));  // a folder is opened for writing by nobody
     EXPECT_EQ(file.LastError(), EISDIR);
     EXPECT_FALSE(file.IsOpen());

@@ -2,8 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/File.h"
 
 namespace orvoserver {
 
@@ -233,6 +240,68 @@ const char* DbTableName(DbTableId table) {
     return kTables[size_t(table)].name;
 }
 
+// The log's pages go to disk while the server runs, rather than all at once when the log is moved
+// into the file: the move first flushes the log, and a log of 10,000 pages flushed at once held
+// the store's thread, and so every answer waiting for its write, for 25-30 ms four times a second
+// under load. A thread of its own starts writing out what the log gained, a few milliseconds after
+// commits, so that the move's flush waits only for the last of it. It never touches the
+// connection: it opens the log's file itself (again when SQLite made it anew), and SQLite flushes
+// the files as it always did.
+class ServerDatabase::WriteBehind {
+public:
+    explicit WriteBehind(std::string log) : m_logPath(std::move(log)), m_thread([this] { Run(); }) {}
+    ~WriteBehind() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+
+    // A commit ended: the thread wakes, unless it is awake already.
+    void Committed() {
+        m_commits.fetch_add(1);
+        if (!m_resting.load()) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wake.notify_one();
+    }
+
+private:
+    // What commits bring in this time goes out in one go.
+    static constexpr std::chrono::milliseconds kGather{5};
+
+    void Run() {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            // Resting (no wake-ups) until a commit comes; then what a few milliseconds gather.
+            m_resting = true;
+            m_wake.wait(lock, [&] { return m_stop || m_commits.load() != seen; });
+            m_resting = false;
+            if (!m_stop) m_wake.wait_for(lock, kGather, [&] { return m_stop; });
+            if (m_stop) return;
+            seen = m_commits.load();
+            lock.unlock();
+            // No log yet, or one that SQLite removed and made again: opened (again) first.
+            if (!m_log.IsOpen() || !m_log.IsNamedBy(m_logPath)) m_log.Open(m_logPath);
+            if (m_log.IsOpen()) m_log.StartWriteBack();
+            lock.lock();
+        }
+    }
+
+    const std::string m_logPath;
+    platform::RandomAccessFile m_log;  // the thread's own
+    std::atomic<uint64_t> m_commits{0};
+    std::atomic<bool> m_resting{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;  // last: it starts once the rest is made
+};
+
 std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, std::string* error) {
     std::unique_ptr<ServerDatabase> db(new ServerDatabase);
     db->m_path = path;
@@ -289,6 +358,8 @@ std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, st
     // this long. Rounds write a few rows each, over pages all over the file: a longer log holds
     // the same pages many times, copied once a move, and moves (and syncs) less often.
     if (!db->Exec("PRAGMA wal_autocheckpoint = 10000", error)) return nullptr;
+    if (const char* log = sqlite3_filename_wal(sqlite3_db_filename(db->m_db, "main")); log && *log)
+        db->m_writeBehind = std::make_unique<WriteBehind>(log);
     if (!db->m_new && version < kSchemaVersion) {
         if (!db->Exec("BEGIN IMMEDIATE", error)) return nullptr;
         for (int step = version; step < kSchemaVersion; ++step)
@@ -375,6 +446,7 @@ bool ServerDatabase::AllEmpty(bool& empty, std::string* error) {
 }
 
 ServerDatabase::~ServerDatabase() {
+    m_writeBehind.reset();
     Unprepare();
     sqlite3_close(m_db);
 }
@@ -525,6 +597,7 @@ bool ServerDatabase::ApplyBatches(const std::vector<Batch>& batches, std::string
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot be written");
+    if (m_writeBehind) m_writeBehind->Committed();
     m_new = m_empty = false;
     return true;
 }

@@ -221,6 +221,9 @@ private:
     bool Write(const Change& change);
     bool Write(const RowChange& change);
     Statements m_statements[kDbTables];
+    // Writes the log out to disk as it grows (ServerDatabase.cpp).
+    class WriteBehind;
+    std::unique_ptr<WriteBehind> m_writeBehind;
 };
 
 }  // namespace orvoserver
