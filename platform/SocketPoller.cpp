@@ -29,7 +29,10 @@ void SocketPoller::Forget(SocketHandle socket) {
 
 int SocketPoller::Wait(Ready* ready, size_t capacity, int timeoutMs) {
     if (capacity == 0) return 0;
-    std::vector<epoll_event> events(capacity);
+    // The kernel's list is kept between waits: a server waits thousands of times a second, and a
+    // list of a thousand entries made and freed for each wait cost a few per cent of its thread.
+    thread_local std::vector<epoll_event> events;
+    if (events.size() < capacity) events.resize(capacity);
     int n = ::epoll_wait(m_handle, events.data(), static_cast<int>(capacity), timeoutMs);
     if (n < 0) return errno == EINTR ? 0 : -1;
     for (int i = 0; i < n; ++i) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,15 @@ struct DbValue {
         if (kind == Integer) return integer < o.integer;
         if (kind == Real) return real < o.real;
         return text < o.text;
+    }
+};
+
+// A hash of a value that agrees with ==: the kept rows are found by owner through it.
+struct DbValueHash {
+    size_t operator()(const DbValue& v) const noexcept {
+        if (v.kind == DbValue::Integer) return std::hash<int64_t>{}(v.integer);
+        if (v.kind == DbValue::Real) return std::hash<double>{}(v.real);
+        return std::hash<std::string>{}(v.text);
     }
 };
 

@@ -489,8 +489,8 @@ std::string OwnerText(const DbValue& owner) {
     return owner.kind == DbValue::Text ? owner.text : std::to_string(owner.integer);
 }
 
-// The kept rows: each table's packed rows by owner, in the order of their keys.
-using KeptTable = std::map<DbValue, std::vector<DbPacked>>;
+// The kept rows: each table's packed rows by owner, each owner's in the order of their keys.
+using KeptTable = std::unordered_map<DbValue, std::vector<DbPacked>, DbValueHash>;
 using KeptTables = std::array<KeptTable, kDbTables>;
 
 // The whole number in a column of a packed row (-1 where there is none).
@@ -927,7 +927,7 @@ size_t KeptSlot(const KeptTables& tables, uint32_t id) {
 
 void ServerStore::Mark(const GameServer::AccountState& account) {
     ++m_marks;
-    if (m_database) m_marked.accounts.insert(account.info->name);
+    if (m_database) m_marked.accounts.emplace(account.info->name, &account);
 }
 
 void ServerStore::MarkCharacter(uint32_t id, uint8_t parts) {
@@ -951,12 +951,13 @@ void ServerStore::Collect(const Marked& marked, bool all, Round& round) const {
     static constexpr DbTableId kCounterTables[] = {DbTableId::Counters};
     std::string scratch;
     // The owners to look at: the marked ones, or every one in the world or among the kept rows.
-    std::set<std::string> allAccounts;
+    std::map<std::string, const Account*> allAccounts;
     std::map<uint32_t, uint8_t> allCharacters;
     std::set<uint32_t> allClubs;
     if (all) {
-        for (const auto& entry : m_server.m_accounts) allAccounts.insert(entry.first);
-        for (const auto& entry : m_written[size_t(DbTableId::Accounts)]) allAccounts.insert(entry.first.text);
+        for (const auto& entry : m_server.m_accounts) allAccounts.emplace(entry.first, entry.second.get());
+        for (const auto& entry : m_written[size_t(DbTableId::Accounts)])
+            allAccounts.emplace(entry.first.text, nullptr);
         for (const auto& entry : m_server.m_characters) allCharacters[entry.first] = kKeptAll;
         for (const auto& entry : m_server.m_clubPart->m_clubs) allClubs.insert(entry.first);
         for (DbTableId t : kCharacterTables)
@@ -965,11 +966,10 @@ void ServerStore::Collect(const Marked& marked, bool all, Round& round) const {
         for (DbTableId t : kClubTables)
             for (const auto& entry : m_written[size_t(t)]) allClubs.insert(uint32_t(entry.first.integer));
     }
-    for (const std::string& name : all ? allAccounts : marked.accounts) {
+    for (const auto& [name, account] : all ? allAccounts : marked.accounts) {
         const DbValue owner = OwnerOf(name);
         OwnerDiff out(m_written, owner, round, scratch);
-        const auto found = m_server.m_accounts.find(name);
-        if (found != m_server.m_accounts.end()) AccountRows(*found->second, out);
+        if (account) AccountRows(*account, out);
         out.End(kAccountTables);
     }
     for (const auto& [id, marks] : all ? allCharacters : marked.characters) {
@@ -1412,7 +1412,7 @@ void ServerStore::Finish() {
 void ServerStore::Restore(const Marked& marked) {
     auto& characters = m_server.m_characters;
     std::set<Account*> reordered;
-    for (const std::string& name : marked.accounts)
+    for (const auto& [name, account] : marked.accounts)
         if (const auto found = m_server.m_accounts.find(name); found != m_server.m_accounts.end())
             reordered.insert(found->second.get());
     const auto fault = [&](const RowFault& f, const DbValue& owner) {
@@ -1454,7 +1454,7 @@ void ServerStore::Restore(const Marked& marked) {
         live->questMatch = match;
         live->questWinWaiting = waiting;
     }
-    for (const std::string& name : marked.accounts) {
+    for (const auto& [name, account] : marked.accounts) {
         const auto found = m_server.m_accounts.find(name);
         const auto kept = m_written[size_t(DbTableId::Accounts)].find(OwnerOf(name));
         if (found == m_server.m_accounts.end() || kept == m_written[size_t(DbTableId::Accounts)].end())

@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/GameServer.h"
@@ -101,7 +102,8 @@ public:
 private:
     using Tables = std::array<DbTable, kDbTables>;
     struct Marked {
-        std::set<std::string> accounts;
+        // By name, with the account (accounts stay while the server runs: found once, at the mark).
+        std::map<std::string, const GameServer::AccountState*> accounts;
         std::map<uint32_t, uint8_t> characters;  // by id, the parts marked
         std::set<uint32_t> clubs;
         bool gameMasterMail = false;
@@ -153,8 +155,9 @@ private:
     GameServer& m_server;
     std::unique_ptr<ServerDatabase> m_database;
     // The rows as the database holds them once the writes under way end: each table's packed
-    // rows by owner, in the order of their keys.
-    std::array<std::map<DbValue, std::vector<DbPacked>>, kDbTables> m_written;
+    // rows by owner (hashed: a round looks up each owner it marked, in worlds of thousands),
+    // each owner's in the order of their keys.
+    std::array<std::unordered_map<DbValue, std::vector<DbPacked>, DbValueHash>, kDbTables> m_written;
     Marked m_marked;
     uint64_t m_marks = 0;
     std::vector<Fact> m_facts;       // facts of no round yet, in order
