@@ -4,8 +4,11 @@
 // shot at the goal under the option screen's keyboard control: the arrows run the own player
 // to the ball at the centre spot, round the training partner who stands before it and up the
 // pitch, and Space shoots it at the goal the view looks at (the pointer left over the sky, where
-// no ground lies under it); and the practice player's three items, in the item bar from kick-off,
-// the first of them used by Ctrl.
+// no ground lies under it). Up is held long enough that the player takes the ball well before
+// the key comes up: on a loaded machine the match may see a held key begin a few input frames
+// later than it was pressed, and a run that only just reached the ball would then stop short of
+// it. Last, the practice player's three items, in the item bar from kick-off, the first of them
+// used by Ctrl.
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +61,7 @@ frames 30
 print picture practice
 screenshot
 move 700 10
-hold Up 40
+hold Up 60
 hold Right 40
 hold Up 90
 print the shot
@@ -86,6 +89,21 @@ float FarthestBetweenThePosts(const std::string& output, const std::string& afte
         if (std::fabs(z) < 3.0f) farthest = std::max(farthest, std::fabs(x));
     }
     return farthest;
+}
+
+// The output from the keys' first step on, without the frame hashes and with only the ball and
+// the own player of the positions: where it ran, whether it took the ball and where the shot
+// went, short enough to be read whole in a log.
+std::string TheRunAndTheShot(const std::string& output) {
+    const size_t from = output.find("move 700 10\n");
+    std::istringstream lines(output.substr(from == std::string::npos ? 0 : from));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("===FRAME HASH===", 0) == 0) continue;
+        if (line.rfind("===FRAME POSITIONS===", 0) == 0) line = line.substr(0, line.find("; p1 "));
+        kept += line + "\n";
+    }
+    return kept;
 }
 
 TEST_F(ScriptedPlayer, APracticeShowsThePointerAndAKeyboardShotReachesTheGoal) {
@@ -117,7 +135,7 @@ TEST_F(ScriptedPlayer, APracticeShowsThePointerAndAKeyboardShotReachesTheGoal) {
     // keeper may take it there).
     const float farthest = FarthestBetweenThePosts(output, "script: the shot\n");
     std::printf("the keyboard shot: the ball reached %.1f along the pitch\n", double(farthest));
-    EXPECT_GE(farthest, 18.5f) << output;
+    EXPECT_GE(farthest, 18.5f) << TheRunAndTheShot(output);
 }
 
 constexpr char kPracticeItems[] = R"(limit 7200
