@@ -176,6 +176,9 @@ TEST_F(ServerKeep, APurchaseThatCannotBeWrittenIsAnsweredAsFailedAndLosesNothing
         ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
         disk.Fill();
         mira.SendBuyItem(kShirt, 0, 100, 2, 0);
+        // A read right behind the purchase, in its round or while its write is under way, tells of
+        // the coins as the world keeps them, never of the purchase the write undoes.
+        mira.SendGetSelfBalance(kMira);
         ASSERT_TRUE(
             Pump(mira, [&] { return mira.Last("OnGameCommonError") || mira.Last("OnGameBuyItemOK"); }));
         EXPECT_EQ(mira.Last("OnGameBuyItemOK"), nullptr) << "nothing told as done";
@@ -185,6 +188,10 @@ TEST_F(ServerKeep, APurchaseThatCannotBeWrittenIsAnsweredAsFailedAndLosesNothing
         EXPECT_EQ(mira.Last("OnGameSelfBalance")->Text(), "OnGameSelfBalance(100,0,0)") << "the coins kept";
         ASSERT_NO_FATAL_FAILURE(ListItems(mira));
         EXPECT_EQ(mira.ObjectOf(kShirt), 0u) << "not hers in the server's memory either";
+        for (const auto& call : mira.calls) {
+            if (call.name != "OnGameSelfBalance") continue;
+            EXPECT_EQ(call.Text(), "OnGameSelfBalance(100,0,0)") << "a balance told of the undone purchase";
+        }
         kill(server->pid, SIGKILL);
         server->Wait();
     }
