@@ -1,25 +1,28 @@
 // The local server's rounds under load, wall time: the real program on worlds of N made accounts
 // (the data folder's own beside them, each made one with a character, items, records and coins
-// enough), with C clients logged on, each keeping one request in flight. Two loads: pings only,
-// and changes (each client in turn buys a shirt, drops it again and writes a new self comment,
-// each change followed by a ping, which ends the cycle). For each world the programs without a
-// database and with one, with 100 clients and with 1,000, run side by side from the start; each
-// repetition gives every program each load for a window, one program after the other, so that
-// whatever else the machine does falls on all of them alike, and each figure is the median of its
-// windows. A few threads drive the clients, each waiting on its share of the links with epoll,
-// so that what is measured is the server rather than its clients; the server's processor time a
-// cycle (all its threads, from the kernel's accounting) stands beside each figure, as a measure
-// that depends less on what else the machine runs. With ORVO_SERVER_BASELINE naming another
-// build of orvo_server, that program runs on the same worlds in the same repetitions, for a
-// before and after of one run. The table at the end gives, per program, world and clients, the
-// cycles a second and their median round trip, the ratio of changes with the database to changes
-// without it, and of pings with 1,000 clients to pings with 100. The log-ons, the programs' starts
-// and their first writes of the world are outside the clock. Every figure is wall time of several
-// processes: the machine's load average stands beside it; compare only figures of one run.
+// enough), with C clients logged on, each keeping one request in flight. Two loads: pings only, and
+// changes (each client in turn buys a shirt, drops it again and writes a new self comment, each
+// change followed by a ping, which ends the cycle). For each world the programs without a database
+// and with one, with 100 clients and with 1,000, run side by side from the start; each repetition
+// gives every program each load for a window, one program after the other, so that whatever else
+// the machine does falls on all of them alike, and each figure is the median of its windows (of
+// every repetition of the run). A few threads drive the clients, each waiting on its share of the
+// links with epoll, so that what is measured is the server rather than its clients; on a machine of
+// eight processors or more every server runs on the same three and each driver on one of its own,
+// so that where the scheduler puts them does not tell two programs apart. The server's processor
+// time a cycle (all its threads, from the kernel's accounting) stands beside each figure, as a
+// measure that depends less on what else the machine runs. With ORVO_SERVER_BASELINE naming another
+// build of orvo_server, that program runs on the same worlds in the same repetitions, for a before
+// and after of one run. The table at the end gives, per program, world and clients, the cycles a
+// second and their median round trip, the ratio of changes with the database to changes without it,
+// and of pings with 1,000 clients to pings with 100. The log-ons, the programs' starts and their
+// first writes of the world are outside the clock. Every figure is wall time of several processes:
+// the machine's load average stands beside it; compare only figures of one run.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -246,6 +249,57 @@ double LoadAverage() {
     return load;
 }
 
+// Where the programs and their clients run: every server on the same few processors, and each
+// driver on one of its own, when the machine has enough of them. Left to the scheduler, each
+// program's threads and the drivers land where they happen to, and two identical programs of one
+// run differed by a quarter in their windows; pinned alike, the programs differ only in what
+// they do. Empty lists: nothing is pinned.
+struct Placement {
+    std::vector<int> servers, drivers;
+};
+const Placement& ThePlacement() {
+    static const Placement placement = [] {
+        Placement p;
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return p;
+        std::vector<int> cpus;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
+        if (cpus.size() < 3 + kDrivers + 1) return p;
+        p.servers.assign(cpus.begin(), cpus.begin() + 3);  // a server's own thread, its store's two
+        p.drivers.assign(cpus.begin() + 3, cpus.begin() + 3 + long(kDrivers));
+        return p;
+    }();
+    return placement;
+}
+
+cpu_set_t SetOf(const std::vector<int>& cpus) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cpus) CPU_SET(c, &set);
+    return set;
+}
+
+// Every thread of the process onto the servers' processors (threads it makes later inherit it).
+void PinServer(pid_t pid) {
+    if (ThePlacement().servers.empty()) return;
+    const cpu_set_t set = SetOf(ThePlacement().servers);
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder))
+        if (entry->d_name[0] != '.') sched_setaffinity(pid_t(std::atoi(entry->d_name)), sizeof set, &set);
+    closedir(folder);
+}
+
+// The calling thread onto driver `d`'s processor.
+void PinDriver(size_t d) {
+    if (ThePlacement().drivers.empty()) return;
+    const cpu_set_t set = SetOf({ThePlacement().drivers[d % ThePlacement().drivers.size()]});
+    sched_setaffinity(0, sizeof set, &set);
+}
+
 // When a window starts, when its counted part starts and when it ends.
 struct WindowTimes {
     Clock::time_point start, from, until;
@@ -354,13 +408,17 @@ bool RunWindow(Party& party, Load load, Window& out) {
                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSettleSeconds));
     times.until = times.start +
                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kWindowSeconds));
+    PinServer(party.server->pid);
     const size_t drivers = std::min<size_t>(kDrivers, n);
     std::vector<Share> shares(drivers);
     std::vector<std::thread> threads;
     for (size_t d = 0; d < drivers; ++d) {
         shares[d].first = n * d / drivers;
         shares[d].end = n * (d + 1) / drivers;
-        threads.emplace_back([&, d] { Drive(party, load, times, shares[d]); });
+        threads.emplace_back([&, d] {
+            PinDriver(d);
+            Drive(party, load, times, shares[d]);
+        });
     }
     std::this_thread::sleep_until(times.from);
     const uint64_t cpuFrom = ProcessorNanoseconds(party.server->pid);
@@ -433,7 +491,13 @@ void BM_ServerRounds(benchmark::State& state) {
                 }
                 parties.push_back(std::move(party));
             }
-    std::map<const Party*, std::map<Load, std::vector<Window>>> windows;
+    // By program, world, clients and database: the windows of every repetition of the run, so
+    // that the table's medians are of them all, not of the last repetition's alone.
+    static std::map<std::string, std::map<Load, std::vector<Window>>> windows;
+    const auto keyOf = [made](const Party& party) {
+        return party.label + "_" + std::to_string(made) + "_" + std::to_string(party.clients) +
+               (party.database ? "_with" : "_without");
+    };
     double elapsed = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -445,7 +509,7 @@ void BM_ServerRounds(benchmark::State& state) {
                         state.SkipWithError("a client's link was closed or its answer never came");
                         return;
                     }
-                    windows[party.get()][load].push_back(w);
+                    windows[keyOf(*party)][load].push_back(w);
                 }
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
@@ -453,7 +517,7 @@ void BM_ServerRounds(benchmark::State& state) {
     for (const auto& party : parties) {
         const auto median = [&](Load load) {
             std::vector<double> rates, trips, cpu, loads;
-            for (const Window& w : windows[party.get()][load]) {
+            for (const Window& w : windows[keyOf(*party)][load]) {
                 rates.push_back(w.perSecond);
                 trips.push_back(w.medianMicroseconds);
                 cpu.push_back(w.serverMicroseconds);
