@@ -491,9 +491,12 @@ void BM_ServerRounds(benchmark::State& state) {
                 }
                 parties.push_back(std::move(party));
             }
-    // By program, world, clients and database: the windows of every repetition of the run, so
-    // that the table's medians are of them all, not of the last repetition's alone.
-    static std::map<std::string, std::map<Load, std::vector<Window>>> windows;
+    // By program, world, clients and database: the windows of this repetition (its counters),
+    // and of every repetition of the run, so that the table's medians are of them all, not of the
+    // last repetition's alone.
+    using Windows = std::map<std::string, std::map<Load, std::vector<Window>>>;
+    Windows windows;
+    static Windows allWindows;
     const auto keyOf = [made](const Party& party) {
         return party.label + "_" + std::to_string(made) + "_" + std::to_string(party.clients) +
                (party.database ? "_with" : "_without");
@@ -510,14 +513,15 @@ void BM_ServerRounds(benchmark::State& state) {
                         return;
                     }
                     windows[keyOf(*party)][load].push_back(w);
+                    allWindows[keyOf(*party)][load].push_back(w);
                 }
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
     }
     for (const auto& party : parties) {
-        const auto median = [&](Load load) {
+        const auto median = [&](Windows& from, Load load) {
             std::vector<double> rates, trips, cpu, loads;
-            for (const Window& w : windows[keyOf(*party)][load]) {
+            for (const Window& w : from[keyOf(*party)][load]) {
                 rates.push_back(w.perSecond);
                 trips.push_back(w.medianMicroseconds);
                 cpu.push_back(w.serverMicroseconds);
@@ -526,12 +530,12 @@ void BM_ServerRounds(benchmark::State& state) {
             return Window{Median(rates), Median(trips), Median(cpu), Median(loads)};
         };
         Figures& f = TheResults()[party->label][made][party->clients][party->database];
-        f.pings = median(Load::Pings);
-        f.changes = median(Load::Changes);
+        f.pings = median(allWindows, Load::Pings);
+        f.changes = median(allWindows, Load::Changes);
         const std::string key =
             party->label + "_" + std::to_string(party->clients) + (party->database ? "_with" : "_without");
-        state.counters["pings_" + key] = f.pings.perSecond;
-        state.counters["changes_" + key] = f.changes.perSecond;
+        state.counters["pings_" + key] = median(windows, Load::Pings).perSecond;
+        state.counters["changes_" + key] = median(windows, Load::Changes).perSecond;
     }
 }
 
