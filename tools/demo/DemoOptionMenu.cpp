@@ -129,6 +129,7 @@ private:
             m_l.Bind(type, "MouseLeave", "OnMouseLeaveOptionType");
             Label(type + "_word", page, Box(0.18f, y, 0.7f, 0.07f),
                   t == 0 ? "Mouse: click where to run" : "Keyboard: arrows and letters");
+            m_l.Bind(type + "_word", "MouseClick", "OnMouseClickOptionType");
         }
     }
 
@@ -143,6 +144,7 @@ private:
             m_l.Add(page + box, kCheckboxType, page, Box(0.1f, y, 0.05f, 0.07f));
             m_l.Bind(page + box, "MouseClick", "OnMouseClickCheckBox");
             Label(page + box + "_word", page, Box(0.18f, y, 0.7f, 0.07f), word);
+            m_l.Bind(page + box + "_word", "MouseClick", "OnMouseClickCheckBox");
         }
     }
 
@@ -159,6 +161,7 @@ private:
             m_l.Add(mute, kCheckboxType, page, Box(0.42f, y + 0.08f, 0.05f, 0.07f));
             m_l.Bind(mute, "MouseClick", "OnMouseClickCheckBox");
             Label(mute + "_word", page, Box(0.5f, y + 0.08f, 0.4f, 0.07f), "Silent");
+            m_l.Bind(mute + "_word", "MouseClick", "OnMouseClickCheckBox");
         }
     }
 

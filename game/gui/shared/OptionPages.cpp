@@ -46,6 +46,13 @@ void SetUpScrollbar(const std::string& name, float documentSize, uintptr_t userD
     bar.SetUserData(reinterpret_cast<void*>(userData));
 }
 
+// A box's value, on the box and on the words beside it where the layout has them, so that a
+// click on the words does what a click on the box does.
+void TagBox(const std::string& box, uintptr_t userData) {
+    gui::SetUserData(box, userData);
+    if (const std::string words = box + "_word"; gui::Exists(words)) gui::SetUserData(words, userData);
+}
+
 void ShowAndEnable(const std::string& name, bool on) {
     gui::Show(name, on);
     gui::Enable(name, on);
@@ -90,7 +97,7 @@ void COptionPages::Reset() {
         gui::SetUserData(Numbered("_main_optiontype", p, "_button"), uintptr_t(p));
         if (gui::Exists(Page(p))) gui::Show(Page(p), false);  // not every page has windows
     }
-    for (int t = 0; t < 2; ++t) gui::SetUserData(ControlTypeBox(t), uintptr_t(t));
+    for (int t = 0; t < 2; ++t) TagBox(ControlTypeBox(t), uintptr_t(t));
     const std::string music = Name("_optiontype2_scrollbar0"), effects = Name("_optiontype2_scrollbar1");
     const std::string musicMute = Name("_optiontype2_bgmmute"), effectsMute = Name("_optiontype2_semute");
     const std::string antialiasing = Name("_optiontype1_scrollbar");
@@ -102,16 +109,16 @@ void COptionPages::Reset() {
     for (const auto& s : sound) {
         if (!gui::Exists(s.bar) || !gui::Exists(s.mute)) continue;
         SetUpScrollbar(s.bar, 10.0f, s.data);
-        gui::SetUserData(s.mute, s.data);
+        TagBox(s.mute, s.data);
         SetSelected(s.mute, false);
     }
     if (gui::Exists(antialiasing) && gui::Exists(musicMute)) {
         SetUpScrollbar(antialiasing, 5.0f, VALUE_ANTIALIASING);
         gui::SetProperty(antialiasing, "ThumbWidthRatio", "0.05");
         SetSelected(Name("_optiontype1_cartoon_v"), false);
-        gui::SetUserData(Name("_optiontype1_cartoon_v"), VALUE_CARTOON);
+        TagBox(Name("_optiontype1_cartoon_v"), VALUE_CARTOON);
         SetSelected(Name("_optiontype1_shadow_v"), false);
-        gui::SetUserData(Name("_optiontype1_shadow_v"), VALUE_SHADOW);
+        TagBox(Name("_optiontype1_shadow_v"), VALUE_SHADOW);
     }
     HideMessageBox();
     gui::Raise(Name("_hidelayer"));

@@ -14,7 +14,8 @@
 namespace guitest {
 
 // The pointer to the window's middle; then, when it is the window under the pointer, a left
-// press and release there. False (and no click) when another window lies over that point.
+// press and release there and the click the kernel makes of them. False (and no click) when
+// another window lies over that point.
 inline bool ClickInto(ORVOGUI::CWindow& window) {
     ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
     const ORVOGUI::CRect rect = window.GetPixelRect();
@@ -28,6 +29,9 @@ inline bool ClickInto(ORVOGUI::CWindow& window) {
         event.mbtn = {kind, 0, x, y};
         gui.InjectEvent(&event);
     }
+    event = {};
+    event.mclick = {ORVOGUI::E_BE_M_CLICK, 0, x, y, x, y, 0};
+    gui.InjectEvent(&event);
     return true;
 }
 

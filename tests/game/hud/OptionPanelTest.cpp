@@ -168,6 +168,40 @@ TEST_F(OptionPanel, ShortMessagesShowTheirDefaultsAndTheControlTypePageSelects) 
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE), 1);
 }
 
+// The words beside a box are clicked as the box is, through the GUI's mouse path.
+TEST_F(OptionPanel, TheWordsBesideABoxDoWhatTheBoxDoes) {
+    SYSTEMINFO->SetOption(OPTION_CONTROL_TYPE, 0);
+    SYSTEMINFO->SetOption(OPTION_SHADOW, 0);
+    SYSTEMINFO->SetOption(OPTION_SE_VOLUME, 3);
+    const auto clickWords = [&](const std::string& box) {
+        ORVOGUI::CWindow* words = ORVOGUI::CWindowManager::GetSingleton().GetWindow(
+            ORVOGUI::StringFromUTF8((box + "_word").c_str()));
+        ASSERT_NE(words, nullptr) << box;
+        Draw();
+        ASSERT_TRUE(guitest::ClickInto(*words)) << box;
+        Draw();
+    };
+    OpenPage(0);
+    clickWords("game_option_optiontype0_type1");
+    EXPECT_TRUE(Shown("game_option_optiontype0_type1_bg"));
+    EXPECT_FALSE(Shown("game_option_optiontype0_type0_bg"));
+    EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_CONTROL), 1);
+    Click("game_option_optiontype0_confirm");
+    EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE), 1);
+    OpenPage(1);
+    clickWords("game_option_optiontype1_shadow_v");
+    EXPECT_TRUE(Checked("game_option_optiontype1_shadow_v"));
+    clickWords("game_option_optiontype1_shadow_v");
+    EXPECT_FALSE(Checked("game_option_optiontype1_shadow_v"));
+    clickWords("game_option_optiontype1_shadow_v");
+    Click("game_option_optiontype1_confirm");
+    EXPECT_NE(SYSTEMINFO->GetOption(OPTION_SHADOW), 0);
+    OpenPage(2);
+    clickWords("game_option_optiontype2_semute");
+    EXPECT_TRUE(Checked("game_option_optiontype2_semute"));
+    EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_SE), 0);
+}
+
 // A short message is typed into its box after a click into it, through the GUI's mouse path (the
 // page lies over the box and must not keep the keys from it).
 TEST_F(OptionPanel, AShortMessageTakesWhatIsTypedAfterAClickIntoIt) {
