@@ -9,15 +9,18 @@
 // every repetition of the run). A few threads drive the clients, each waiting on its share of the
 // links with epoll, so that what is measured is the server rather than its clients; on a machine of
 // eight processors or more every server runs on the same three and each driver on one of its own,
-// so that where the scheduler puts them does not tell two programs apart. The server's processor
-// time a cycle (all its threads, from the kernel's accounting) stands beside each figure, as a
-// measure that depends less on what else the machine runs. With ORVO_SERVER_BASELINE naming another
-// build of orvo_server, that program runs on the same worlds in the same repetitions, for a before
-// and after of one run. The table at the end gives, per program, world and clients, the cycles a
-// second and their median round trip, the ratio of changes with the database to changes without it,
-// and of pings with 1,000 clients to pings with 100. The log-ons, the programs' starts and their
-// first writes of the world are outside the clock. Every figure is wall time of several processes:
-// the machine's load average stands beside it; compare only figures of one run.
+// so that where the scheduler puts them does not tell two programs apart, and the drivers look at
+// their links without sleeping (on loopback the sender's send wakes a sleeping reader, so a server
+// whose answers leave in bursts, after a write, would pay its clients' wake-ups; clients on other
+// machines cost it none; the load average counts the drivers as four busy threads). The server's
+// processor time a cycle (all its threads, from the kernel's accounting) stands beside each figure,
+// as a measure that depends less on what else the machine runs. With ORVO_SERVER_BASELINE naming
+// another build of orvo_server, that program runs on the same worlds in the same repetitions, for a
+// before and after of one run. The table at the end gives, per program, world and clients, the
+// cycles a second and their median round trip, the ratio of changes with the database to changes
+// without it, and of pings with 1,000 clients to pings with 100. The log-ons, the programs' starts
+// and their first writes of the world are outside the clock. Every figure is wall time of several
+// processes: the machine's load average stands beside it; compare only figures of one run.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -363,12 +366,14 @@ void Drive(Party& party, Load load, const WindowTimes& times, Share& share) {
     // into the next window.
     const Clock::time_point drained = times.until + std::chrono::seconds(30);
     std::vector<epoll_event> ready(256);
+    // On a processor of its own a driver never sleeps: the server would pay for waking it.
+    const int waitMs = ThePlacement().drivers.empty() ? 100 : 0;
     while (inFlight > 0 && !share.failed) {
         if (Clock::now() > drained) {
             share.failed = true;
             break;
         }
-        const int count = epoll_wait(poller, ready.data(), int(ready.size()), 100);
+        const int count = epoll_wait(poller, ready.data(), int(ready.size()), waitMs);
         for (int r = 0; r < count && !share.failed; ++r) {
             const size_t i = size_t(ready[size_t(r)].data.u64);
             RawLink& link = *party.links[share.first + i];
