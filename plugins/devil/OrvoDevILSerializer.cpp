@@ -201,14 +201,17 @@ bool IsAxis(const char* word) {
     return (word[0] == '-' || word[0] == '+') && (word[1] == 'X' || word[1] == 'Y') && word[2] == 0;
 }
 
-// The resolution line follows the first empty line: two axes, each followed by its size, the
-// first being the number of scanlines (DevIL takes them so, whatever the letters say). Each
+// The resolution line follows the first empty line, looked for as DevIL does: after the first
+// ten bytes (the length of "#?RADIANCE", taken whole whatever the first line holds), so that an
+// empty line inside them is not the header's end. It holds two axes, each followed by its size,
+// the first being the number of scanlines (DevIL takes them so, whatever the letters say). Each
 // scanline takes four bytes a pixel, or, run-length coded, four bytes and then at least two for
 // each run of up to 127 values of each of the four components.
 bool PlausibleHDR(const uint8_t* d, size_t size) {
-    if (size < 2 || d[0] != '#' || d[1] != '?') return false;
+    constexpr size_t kSignature = 10;
+    if (size < kSignature + 2 || d[0] != '#' || d[1] != '?') return false;
     const size_t limit = std::min<size_t>(size, 8192);
-    for (size_t i = 1; i + 1 < limit; ++i) {
+    for (size_t i = kSignature; i + 1 < limit; ++i) {
         if (d[i] != '\n' || d[i + 1] != '\n') continue;
         const size_t start = i + 2;
         const void* end = std::memchr(d + start, '\n', std::min<size_t>(64, size - start));
