@@ -183,7 +183,11 @@ TEST_F(ScriptedPlayer, APracticesItemBarShowsItsThreeItemsAndCtrlUsesTheFirst) {
     EXPECT_EQ(used[cell(0)].image, held[1]);
     EXPECT_EQ(used[cell(1)].image, held[2]);
     EXPECT_EQ(used[cell(2)].image, "-");
-    // The icons are drawn: the last cell's picture is another once its item has moved up.
+    // The icons are drawn: the last cell's picture is another once its item has moved up. How
+    // much of the cell an icon changes depends on the icon the draw gave the last cell: about
+    // three quarters for most of the practice's, a third for 06009 (its grey ground lies near
+    // the empty cell's look), a little less with the pitch behind the bar; an icon not drawn
+    // changes none.
     const scriptedpictures::Picture before = scriptedpictures::PictureOf(output, "kick-off");
     const scriptedpictures::Picture after = scriptedpictures::PictureOf(output, "used");
     const scriptedpictures::SheetEntry last = kickOff[cell(2)];
@@ -198,7 +202,7 @@ TEST_F(ScriptedPlayer, APracticesItemBarShowsItsThreeItemsAndCtrlUsesTheFirst) {
                 difference += std::abs(int(before.rgba[at + c]) - int(after.rgba[at + c]));
             if (difference > 48) ++changed;
         }
-    EXPECT_GT(double(changed), 0.3 * double(all)) << "the last cell's icon";
+    EXPECT_GT(double(changed), 0.15 * double(all)) << "the last cell's icon";
 }
 
 }  // namespace
