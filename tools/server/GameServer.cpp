@@ -241,19 +241,32 @@ void GameServer::KeepGameMasterMail() {
 // and their balance as it is kept. What tells of a fact leaves all the same. With `wait`, every
 // write under way ends first.
 void GameServer::KeepChanges(bool wait) {
-    std::vector<ServerStore::Ended> ended;
+    std::vector<ServerStore::Ended>& ended = m_ended;
+    ended.clear();
     const uint64_t number = m_storePart->Write(wait, ended);
-    if (!m_held.empty() || !m_keeping.empty()) {
-        for (Client* client : m_keeping) client->keeping = false;
-        m_heldRounds.push_back({number, std::move(m_held), std::move(m_keeping)});
-        m_held.clear();
-        m_keeping.clear();
+    if (!m_held.messages.empty() || !m_held.keeping.empty()) {
+        for (Client* client : m_held.keeping) client->keeping = false;
+        m_held.number = number;
+        m_heldRounds.push_back(std::move(m_held));
+        m_held = HeldRound{};
+        if (!m_spareRounds.empty()) {
+            m_held = std::move(m_spareRounds.back());
+            m_spareRounds.pop_back();
+        }
     }
     for (const ServerStore::Ended& end : ended)
         while (!m_heldRounds.empty() && m_heldRounds.front().number <= end.round) {
-            HeldRound round = std::move(m_heldRounds.front());
-            m_heldRounds.pop_front();
+            HeldRound& round = m_heldRounds.front();
             Release(round, round.number != end.round || end.written);
+            // A few rounds' room is kept, not the room of a burst.
+            constexpr size_t kSpareRounds = 4, kSpareBytes = size_t(1) << 20;
+            if (m_spareRounds.size() < kSpareRounds && round.bytes.capacity() <= kSpareBytes) {
+                round.messages.clear();
+                round.bytes.clear();
+                round.keeping.clear();
+                m_spareRounds.push_back(std::move(round));
+            }
+            m_heldRounds.pop_front();
         }
 }
 
@@ -264,7 +277,7 @@ void GameServer::Release(HeldRound& round, bool written) {
         const bool dropped =
             !written && !m.fact &&
             (m.kept || std::binary_search(round.keeping.begin(), round.keeping.end(), m.client));
-        if (!dropped && !m.client->closing) QueueOn(*m.client, m.id, m.body.data(), uint32_t(m.body.size()));
+        if (!dropped && !m.client->closing) QueueOn(*m.client, m.id, round.bytes.data() + m.offset, m.length);
     }
     // What the failed round's players hear is what the database holds: it leaves at once.
     m_releasing = true;
@@ -624,11 +637,11 @@ void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint3
     if (kept && !client.keeping) {
         client.keeping = true;
         ++client.held;
-        m_keeping.push_back(&client);
+        m_held.keeping.push_back(&client);
     }
     for (Outgoing& m : m_requestOut) {
         m.kept = kept;
-        m_held.push_back(std::move(m));
+        m_held.messages.push_back(m);
     }
     m_requestOut.clear();
 }
@@ -722,17 +735,14 @@ void GameServer::SendBody(Client& client, uint16_t id, const std::vector<uint8_t
         QueueOn(client, id, body.data(), uint32_t(body.size()));
         return;
     }
-    SendBody(client, id, std::vector<uint8_t>(body));
+    Hold(client, id, body.data(), uint32_t(body.size()));
 }
 
-void GameServer::SendBody(Client& client, uint16_t id, std::vector<uint8_t>&& body) {
-    if (client.closing) return;
-    if (!m_storePart->Attached() || m_releasing) {
-        QueueOn(client, id, body.data(), uint32_t(body.size()));
-        return;
-    }
+void GameServer::Hold(Client& client, uint16_t id, const uint8_t* body, uint32_t length) {
     ++client.held;
-    (m_handling ? m_requestOut : m_held).push_back({&client, id, std::move(body), false, m_telling});
+    const Outgoing m{&client, id, uint32_t(m_held.bytes.size()), length, false, m_telling};
+    m_held.bytes.insert(m_held.bytes.end(), body, body + length);
+    (m_handling ? m_requestOut : m_held.messages).push_back(m);
 }
 
 // ---- Lookups ----

@@ -110,6 +110,12 @@ struct ServerOptions {
     uint32_t periodSeconds = 0;
 };
 
+// A round whose write ended (ServerStore::Write): its number, and whether it was written.
+struct RoundEnd {
+    uint64_t round;
+    bool written;
+};
+
 // The parts of a character's kept rows: its own row, its items, and the rest (missions, quests,
 // the quest under way, friends, mail).
 enum KeptParts : uint8_t { kKeptRow = 1, kKeptItems = 2, kKeptRest = 4, kKeptAll = 7 };
@@ -249,11 +255,12 @@ private:
     // Hands what the round changed to the database's writes, if one is attached, and lets the
     // answers of the rounds whose writes ended go (or, when a write failed, its errors).
     void KeepChanges(bool wait);
-    // What a request's handler sent, and what waits for the round's write, in order.
+    // What a request's handler sent, and what waits for the round's write, in order; its body
+    // lies in its round's bytes.
     struct Outgoing {
         Client* client;
         uint16_t id;
-        std::vector<uint8_t> body;
+        uint32_t offset, length;
         bool kept;  // sent by a request that changed what is kept
         bool fact;  // tells of what happened whatever the store says
     };
@@ -273,11 +280,14 @@ private:
     };
     // A round's messages, and the players whose requests in it changed what is kept.
     struct HeldRound {
-        uint64_t number;
+        uint64_t number = 0;
         std::vector<Outgoing> messages;
+        std::vector<uint8_t> bytes;  // the messages' bodies, one after the other
         std::vector<Client*> keeping;
     };
     void Release(HeldRound& round, bool written);
+    // An answer held until its round's write ends.
+    void Hold(Client& client, uint16_t id, const uint8_t* body, uint32_t length);
     // The state a request changed, marked for the round's write (ServerStore): an account, a
     // character (all of its rows, or only those of the parts named, KeptParts).
     void Keep(const AccountState& account);
@@ -295,7 +305,6 @@ private:
     // Writing answers.
     void Send(Client& client, uint16_t id, std::initializer_list<KOGValue> values);
     void SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body);
-    void SendBody(Client& client, uint16_t id, std::vector<uint8_t>&& body);
 
     // Log-on.
     void OnProxyFirst(Client&, const Request&);
@@ -375,9 +384,15 @@ private:
     bool m_telling = false;              // what is sent tells of a fact (Telling)
     bool m_releasing = false;            // what is sent leaves at once
     std::vector<Outgoing> m_requestOut;  // what it sent so far
-    std::vector<Outgoing> m_held;        // what this round sent
-    std::vector<Client*> m_keeping;      // clients whose requests changed what is kept this round
+    // What this round sent (its bodies in `bytes`), and the clients whose requests changed what
+    // is kept (in `keeping`); its number is given at the round's end.
+    HeldRound m_held;
     std::deque<HeldRound> m_heldRounds;  // rounds whose writes have not ended, in order
+    // Released rounds, their lists emptied and their room kept for the rounds to come: answers
+    // held by the tens of thousands a second would otherwise each cost an allocation freed a
+    // round later, which the allocator's fast path does not serve.
+    std::vector<HeldRound> m_spareRounds;
+    std::vector<RoundEnd> m_ended;  // the ends a round's end took (its room kept)
     std::unique_ptr<ONC::AsynSocketEngine> m_engine;
     std::unique_ptr<Listener> m_login;
     std::unique_ptr<Listener> m_front;

@@ -98,6 +98,9 @@ void AppendParts(std::string& text, const std::vector<SetPart>& parts) {
 // handed over by Done).
 class RowOut {
 public:
+    // `scratch` holds the texts made on the way (lists written out), so that a row makes none of
+    // its own.
+    explicit RowOut(std::string& scratch) : m_text(scratch) {}
     template <class T>
     RowOut& Int(const T& v) {
         static_assert(std::is_integral_v<T>);
@@ -109,14 +112,14 @@ public:
     RowOut& Kind(const char& v) { return Text(&v, 1); }
     template <class List>
     RowOut& Numbers(const List& values) {
-        std::string text;
-        AppendNumbers(text, values);
-        return Text(text);
+        m_text.clear();
+        AppendNumbers(m_text, values);
+        return Text(m_text);
     }
     RowOut& Parts(const std::vector<SetPart>& parts) {
-        std::string text;
-        AppendParts(text, parts);
-        return Text(text);
+        m_text.clear();
+        AppendParts(m_text, parts);
+        return Text(m_text);
     }
     DbPacked Done() {
         Flush();
@@ -152,6 +155,7 @@ private:
     char m_piece[1024];
     size_t m_used = 0;
     DbPacked m_row;
+    std::string& m_text;
 };
 
 // The state's values against a kept row, in column order, without making the row: whether the
@@ -615,7 +619,7 @@ public:
             columns(same);
             if (same.Same()) return;
         }
-        RowOut out;
+        RowOut out(m_scratch);
         columns(out);
         m_round.rows.push_back({ServerStore::Round::Put, table, m_owner, DbValue::Of(key), out.Done()});
     }
@@ -927,12 +931,12 @@ size_t KeptSlot(const KeptTables& tables, uint32_t id) {
 
 void ServerStore::Mark(const GameServer::AccountState& account) {
     ++m_marks;
-    if (m_database) m_marked.accounts.emplace(account.info->name, &account);
+    if (m_database) m_marked.accounts.Add(account.info->name, &account);
 }
 
 void ServerStore::MarkCharacter(uint32_t id, uint8_t parts) {
     ++m_marks;
-    if (m_database) m_marked.characters[id] |= parts;
+    if (m_database) m_marked.characters.Add(id, parts);
 }
 
 void ServerStore::MarkClub(uint32_t id) {
@@ -951,20 +955,22 @@ void ServerStore::Collect(const Marked& marked, bool all, Round& round) const {
     static constexpr DbTableId kCounterTables[] = {DbTableId::Counters};
     std::string scratch;
     // The owners to look at: the marked ones, or every one in the world or among the kept rows.
-    std::map<std::string, const Account*> allAccounts;
-    std::map<uint32_t, uint8_t> allCharacters;
+    MarkList<std::string, const Account*> allAccounts;
+    MarkList<uint32_t, uint8_t> allCharacters;
     std::set<uint32_t> allClubs;
     if (all) {
-        for (const auto& entry : m_server.m_accounts) allAccounts.emplace(entry.first, entry.second.get());
+        for (const auto& entry : m_server.m_accounts) allAccounts.Add(entry.first, entry.second.get());
         for (const auto& entry : m_written[size_t(DbTableId::Accounts)])
-            allAccounts.emplace(entry.first.text, nullptr);
-        for (const auto& entry : m_server.m_characters) allCharacters[entry.first] = kKeptAll;
+            allAccounts.Add(entry.first.text, nullptr);
+        for (const auto& entry : m_server.m_characters) allCharacters.Add(entry.first, kKeptAll);
         for (const auto& entry : m_server.m_clubPart->m_clubs) allClubs.insert(entry.first);
         for (DbTableId t : kCharacterTables)
             for (const auto& entry : m_written[size_t(t)])
-                allCharacters[uint32_t(entry.first.integer)] = kKeptAll;
+                allCharacters.Add(uint32_t(entry.first.integer), kKeptAll);
         for (DbTableId t : kClubTables)
             for (const auto& entry : m_written[size_t(t)]) allClubs.insert(uint32_t(entry.first.integer));
+        allAccounts.Sort();
+        allCharacters.Sort();
     }
     for (const auto& [name, account] : all ? allAccounts : marked.accounts) {
         const DbValue owner = OwnerOf(name);
@@ -1055,6 +1061,8 @@ public:
         return m_told.load() == 0;
     }
     void StopListening() { m_listening = false; }
+    // Whether an end waits to be taken: a look without the lock, which most rounds need no more.
+    bool Told() const { return m_told.load() > 0; }
     // The next write that ended (with `wait`, once one ends while writes are under way); false
     // when there is none.
     bool Take(uint64_t& number, bool& written, std::string& error, bool wait) {
@@ -1255,7 +1263,7 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
 void ServerStore::MarkFact(Character& character, std::function<void(Character&)> change, uint8_t parts) {
     change(character);
     if (!m_database) return;
-    m_marked.characters[character.info.id] |= parts;
+    m_marked.characters.Add(character.info.id, parts);
     m_facts.push_back({character.info.id, parts, std::move(change)});
 }
 
@@ -1283,10 +1291,13 @@ uint64_t ServerStore::Write(bool wait, std::vector<Ended>& ended) {
     if (!m_marked.Empty() || (left && now >= m_retryAt)) {
         if (m_marked.Empty()) m_retryAt = now + 1000000;
         round.marked = std::move(m_marked);
-        m_marked = Marked{};
+        m_marked = std::move(m_spareMarked);
+        m_marked.Clear();
+        m_spareMarked = Marked{};
         round.facts = std::move(m_facts);
         m_facts.clear();
-        for (const Fact& fact : round.facts) round.marked.characters[fact.character] |= fact.parts;
+        for (const Fact& fact : round.facts) round.marked.characters.Add(fact.character, fact.parts);
+        round.marked.Sort();
         auto rows = std::make_unique<Round>();
         Collect(round.marked, false, *rows);
         round.collected = true;
@@ -1316,7 +1327,8 @@ void ServerStore::TakeEnds(bool wait, std::vector<Ended>& ended) {
     bool written = false;
     std::string error;
     for (;;) {
-        while (m_writer && m_writer->Take(number, written, error, false)) told(number, written, error);
+        while (m_writer && m_writer->Told() && m_writer->Take(number, written, error, false))
+            told(number, written, error);
         // The rounds at the front end in order: written, or with nothing to write.
         while (!m_rounds.empty() &&
                (!m_rounds.front().job || (m_rounds.front().done && m_rounds.front().written))) {
@@ -1329,6 +1341,10 @@ void ServerStore::TakeEnds(bool wait, std::vector<Ended>& ended) {
             }
             if (round.collected) m_countersWaiting = false;
             ended.push_back({round.number, true});
+            if (round.marked.Room() > m_spareMarked.Room()) {
+                round.marked.Clear();
+                m_spareMarked = std::move(round.marked);
+            }
             m_rounds.pop_front();
         }
         if (!m_rounds.empty() && m_rounds.front().done) return FailFrom(0, ended);
@@ -1350,6 +1366,7 @@ void ServerStore::FailFrom(size_t first, std::vector<Ended>& ended) {
     }
     for (Fact& fact : m_facts) facts.push_back(std::move(fact));
     m_facts = std::move(facts);
+    marked.Sort();
     Restore(marked);
     m_countersWaiting = true;
     m_retryAt = Now() + 1000000;
@@ -1369,8 +1386,8 @@ void ServerStore::FailFrom(size_t first, std::vector<Ended>& ended) {
 }
 
 void ServerStore::Marked::Add(const Marked& other) {
-    accounts.insert(other.accounts.begin(), other.accounts.end());
-    for (const auto& [id, parts] : other.characters) characters[id] |= parts;
+    accounts.Append(other.accounts);
+    characters.Append(other.characters);
     clubs.insert(other.clubs.begin(), other.clubs.end());
     gameMasterMail = gameMasterMail || other.gameMasterMail;
 }
@@ -1495,8 +1512,7 @@ void ServerStore::Restore(const Marked& marked) {
     }
     // What happened whatever the store says stays: the facts go on their characters again.
     for (const Fact& fact : m_facts)
-        if (Character* c = m_server.FindCharacter(fact.character);
-            c && marked.characters.count(fact.character))
+        if (Character* c = m_server.FindCharacter(fact.character); c && marked.characters.Has(fact.character))
             fact.change(*c);
     if (marked.gameMasterMail) {
         const auto kept = m_written[size_t(DbTableId::GameMasterMail)].find(OwnerOf(0u));

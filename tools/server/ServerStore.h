@@ -19,6 +19,7 @@
 // the server runs (sessions, rooms, matches) is not kept. Owned by GameServer (one per server),
 // it reaches the shared state through the server.
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -76,10 +77,7 @@ public:
     // the database holds them, with their facts. Facts left from a failed write alone are tried
     // again once a second. With `wait`, every write handed over ends before it returns, and so
     // does this round.
-    struct Ended {
-        uint64_t round;
-        bool written;
-    };
+    using Ended = RoundEnd;
     uint64_t Write(bool wait, std::vector<Ended>& ended);
     // Whether writes are under way.
     bool Writing() const { return !m_rounds.empty(); }
@@ -101,16 +99,76 @@ public:
 
 private:
     using Tables = std::array<DbTable, kDbTables>;
+    // Owners marked, each with what is marked of it: added as they come, then sorted, each
+    // owner once with its marks joined, before they are read. A round marks a few owners of
+    // thousands, and its lists keep their room for the rounds after it.
+    template <class Key, class Value>
+    class MarkList {
+    public:
+        void Add(const Key& key, Value value) {
+            m_sorted = m_sorted && (m_entries.empty() || m_entries.back().first < key);
+            m_entries.emplace_back(key, value);
+        }
+        void Sort() {
+            if (m_sorted) return;
+            std::stable_sort(m_entries.begin(), m_entries.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            size_t out = 0;
+            for (size_t i = 0; i < m_entries.size(); ++i)
+                if (out > 0 && m_entries[out - 1].first == m_entries[i].first)
+                    Join(m_entries[out - 1].second, m_entries[i].second);
+                else if (out++ != i)
+                    m_entries[out - 1] = std::move(m_entries[i]);
+            m_entries.resize(out);
+            m_sorted = true;
+        }
+        // Read once sorted.
+        auto begin() const { return m_entries.begin(); }
+        auto end() const { return m_entries.end(); }
+        bool Has(const Key& key) const {
+            const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                                             [](const auto& e, const Key& k) { return e.first < k; });
+            return at != m_entries.end() && at->first == key;
+        }
+        bool empty() const { return m_entries.empty(); }
+        size_t Room() const { return m_entries.capacity(); }
+        void clear() {
+            m_entries.clear();
+            m_sorted = true;
+        }
+        void Append(const MarkList& other) {
+            for (const auto& [key, value] : other.m_entries) Add(key, value);
+        }
+
+    private:
+        static void Join(uint8_t& parts, uint8_t more) { parts |= more; }
+        template <class T>
+        static void Join(T*&, T*) {}  // the same account, found again
+        std::vector<std::pair<Key, Value>> m_entries;
+        bool m_sorted = true;
+    };
     struct Marked {
         // By name, with the account (accounts stay while the server runs: found once, at the mark).
-        std::map<std::string, const GameServer::AccountState*> accounts;
-        std::map<uint32_t, uint8_t> characters;  // by id, the parts marked
+        MarkList<std::string, const GameServer::AccountState*> accounts;
+        MarkList<uint32_t, uint8_t> characters;  // by id, the parts marked
         std::set<uint32_t> clubs;
         bool gameMasterMail = false;
         bool Empty() const {
             return accounts.empty() && characters.empty() && clubs.empty() && !gameMasterMail;
         }
         void Add(const Marked& other);
+        void Sort() {
+            accounts.Sort();
+            characters.Sort();
+        }
+        size_t Room() const { return accounts.Room() + characters.Room(); }
+        // Nothing marked, the lists' room kept.
+        void Clear() {
+            accounts.clear();
+            characters.clear();
+            clubs.clear();
+            gameMasterMail = false;
+        }
     };
     struct Fact {
         uint32_t character;
@@ -159,6 +217,7 @@ private:
     // each owner's in the order of their keys.
     std::array<std::unordered_map<DbValue, std::vector<DbPacked>, DbValueHash>, kDbTables> m_written;
     Marked m_marked;
+    Marked m_spareMarked;  // an ended round's marks, emptied, for the next round to mark in
     uint64_t m_marks = 0;
     std::vector<Fact> m_facts;       // facts of no round yet, in order
     size_t m_factsTold = 0;          // the facts the log said wait for a later write
