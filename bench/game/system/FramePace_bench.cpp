@@ -10,9 +10,13 @@
 // the frames a second ("<screen>_fps"), the presents a second ("<screen>_per_s": a surveyed frame
 // that changed nothing is not presented again), the share of the gaps between frames over 20 ms
 // ("<screen>_late_pct"; the goal is under 2 at 60 frames a second) and the 99th percentile of the
-// gaps ("<screen>_p99_ms"), each the median over the iterations. Run it with DISPLAY set (Xvfb :N
-// -screen 0 1024x768x24), so that the game's window is an X window on Mesa's software renderer,
-// the settings interleaved (on one line):
+// gaps ("<screen>_p99_ms"), each the median over the iterations. A frame left shown ends, for the
+// player, a frame's time (1/60 s) after the one before it, or when it did if that was later: the
+// window goes on showing the frame before, as a present of the same picture would have, and the
+// next frame's gap is measured from there. The share late of the gaps between the frames' own
+// ends, where a frame left shown ends as soon as its survey does, is "<screen>_end_late_pct".
+// Run it with DISPLAY set (Xvfb :N -screen 0 1024x768x24), so that the game's window is an X
+// window on Mesa's software renderer, the settings interleaved (on one line):
 //     DISPLAY=:N build/bench/FramePace_bench --benchmark_repetitions=3
 //         --benchmark_enable_random_interleaving=true
 // LP_NUM_THREADS, when set, goes to the game. The figures are wall time on a machine that others
@@ -148,8 +152,16 @@ std::vector<FrameEnd> ReadFrames(const std::string& path) {
 }
 
 struct Figures {
-    double frames = 0.0, presents = 0.0, latePct = 0.0, p99Ms = 0.0;
+    double frames = 0.0, presents = 0.0, latePct = 0.0, p99Ms = 0.0, endLatePct = 0.0;
 };
+
+// A frame's time at 60 frames a second, in nanoseconds.
+constexpr int64_t kFrameNs = 1000000000 / 60;
+
+double LatePct(const std::vector<double>& gaps) {
+    const size_t late = size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 20.0; }));
+    return 100.0 * double(late) / double(gaps.size());
+}
 
 // The frames of one stand on a screen: those after its mark up to its end.
 Figures Measure(const std::vector<FrameEnd>& frames, const Segment& segment) {
@@ -162,13 +174,20 @@ Figures Measure(const std::vector<FrameEnd>& frames, const Segment& segment) {
     out.frames = double(in.size()) / seconds;
     out.presents =
         double(std::count_if(in.begin(), in.end(), [](const FrameEnd& f) { return f.presented; })) / seconds;
-    std::vector<double> gaps;
+    std::vector<double> gaps, endGaps;
     // The gap from the mark to the first frame counts as well: a screen that is late from its
     // first frame is late.
     gaps.push_back(double(in.front().at - segment.from) / 1e6);
-    for (size_t i = 1; i < in.size(); ++i) gaps.push_back(double(in[i].at - in[i - 1].at) / 1e6);
-    const size_t late = size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 20.0; }));
-    out.latePct = 100.0 * double(late) / double(gaps.size());
+    endGaps.push_back(gaps.back());
+    int64_t shownUntil = in.front().at;
+    for (size_t i = 1; i < in.size(); ++i) {
+        endGaps.push_back(double(in[i].at - in[i - 1].at) / 1e6);
+        const int64_t ends = in[i].presented ? in[i].at : std::max(in[i].at, shownUntil + kFrameNs);
+        gaps.push_back(double(ends - shownUntil) / 1e6);
+        shownUntil = ends;
+    }
+    out.latePct = LatePct(gaps);
+    out.endLatePct = LatePct(endGaps);
     std::sort(gaps.begin(), gaps.end());
     out.p99Ms = gaps[std::min(gaps.size() - 1, size_t(double(gaps.size()) * 0.99))];
     return out;
@@ -276,18 +295,20 @@ void ScreensAndMatch(benchmark::State& state) {
     for (const char* screen : kScreens) {
         const auto found = figures.find(screen);
         if (found == figures.end()) continue;
-        std::vector<double> rate, shown, late, p99;
+        std::vector<double> rate, shown, late, p99, endLate;
         for (const Figures& f : found->second) {
             rate.push_back(f.frames);
             shown.push_back(f.presents);
             late.push_back(f.latePct);
             p99.push_back(f.p99Ms);
+            endLate.push_back(f.endLatePct);
         }
         const std::string name(screen);
         state.counters[name + "_fps"] = Median(rate);
         state.counters[name + "_per_s"] = Median(shown);
         state.counters[name + "_late_pct"] = Median(late);
         state.counters[name + "_p99_ms"] = Median(p99);
+        state.counters[name + "_end_late_pct"] = Median(endLate);
     }
 }
 BENCHMARK(ScreensAndMatch)
