@@ -390,7 +390,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // ability from up to 5 away: 0.6 long with nobody within 2.9 was seen), nor one in which the
     // player stood where it was all along. All three runs of one key in one half can be taken so
     // (the kick-off's pass, a goal and a tackle were seen to take all three Up runs of a half), so
-    // each key has a run that nothing interrupted in at least one half, and each half has such runs
+    // each key has a run that nothing interrupted in at least one half (or, where all six of its
+    // runs were taken, one that only the ball came by keeps its way), and each half has such runs
     // of at least two of the keys (the ball passing by the runs early in a half was seen to take
     // all of two keys' runs in one): a key that never runs its player fails, and so does a half
     // whose view does not turn, whose runs go the wrong way. The runs that nothing interrupted keep
@@ -405,6 +406,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     ASSERT_LE(runs.size(), 24u) << guestOutput;
     std::printf("%zu key runs\n", runs.size());
     std::map<std::pair<int, std::string>, std::vector<const KeyRun*>> clear;
+    // The runs that only the ball came by, nothing else taking them, for a key none of whose runs
+    // was clear.
+    std::map<std::string, std::vector<const KeyRun*>> passedByTheBall;
     for (const KeyRun& run : runs) {
         const char* const interrupted = run.half == 0                 ? " (the break: not judged)"
                                         : run.afterGoal               ? " (a goal: not judged)"
@@ -420,6 +424,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
             "nobody nearer than %.1f, the ball %.1f%s%s%s\n",
             run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle), double(run.nearest),
             double(run.ballNearest), run.heldBy.empty() ? "" : ", seen in ", run.heldBy.c_str(), interrupted);
+        if (run.half != 0 && !run.afterGoal && !run.whistled && run.nearest >= kTouching &&
+            run.ballNearest < kBallNear && run.heldBy.empty() && std::hypot(run.dx, run.dz) >= kStoodStill)
+            passedByTheBall[run.key].push_back(&run);
         if (*interrupted != '\0' || !kJudgeKeyRuns) continue;
         // Some 2.5 a run at the players' running speed; one that passes close by another
         // player, short of touching, comes out shorter (1.5 seen on a loaded machine).
@@ -443,7 +450,21 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         }
         for (const char* key : keys) {
             const bool first = clear.count({1, key}) != 0, second = clear.count({2, key}) != 0;
-            EXPECT_TRUE(first || second) << key << " was never run uninterrupted";
+            if (!first && !second) {
+                // Every run of the key was taken, in both halves: six in a match were seen to be
+                // (the ball came by three of them, two were touched, a goal took one). The key
+                // still runs its player its way in a run that only the ball came by; a key that
+                // never runs its player, or runs it a quarter turn off, has no such run.
+                float straightest = 180.0f;
+                const auto found = passedByTheBall.find(key);
+                if (found != passedByTheBall.end())
+                    for (const KeyRun* run : found->second)
+                        if (std::hypot(run->dx, run->dz) > 1.0f)
+                            straightest = std::min(straightest, run->angle);
+                EXPECT_LT(straightest, 30.0f)
+                    << key << " was never run uninterrupted, nor its way beside the ball";
+                continue;
+            }
             if (!first || !second) continue;
             const KeyRun& one = *clear.at({1, key}).front();
             const KeyRun& two = *clear.at({2, key}).front();
